@@ -758,8 +758,8 @@ def mnu_pictures():
 
     @add("TILE")
     def _(p):
-        for x0, y0 in ((0, 0), (8, 0), (0, 8), (8, 8)):
-            window(p, x0, y0, x0 + 7, y0 + 7, bar=1)
+        for x0, y0 in ((1, 1), (8, 1), (1, 8), (8, 8)):
+            window(p, x0, y0, x0 + 6, y0 + 6, bar=1)
 
     @add("SPLITWINDOW")
     def _(p):
@@ -1005,7 +1005,7 @@ def mnu_pictures():
 
     @add("NEWMAIL")
     def _(p):
-        envelope(p, 0, 5, 14, 15)
+        envelope(p, 0, 5, 14, 14)
         star(p, 9, 0)
 
     @add("NEWMAILMESSAGE")
@@ -1021,7 +1021,7 @@ def mnu_pictures():
 
     @add("MOVETOFOLDER")
     def _(p):
-        folder(p, 0, 4, 12, 15)
+        folder(p, 0, 4, 12, 14)
         arrow(p, 7, 0, "right", "e")
 
     @add("NEW")
@@ -1031,7 +1031,7 @@ def mnu_pictures():
 
     @add("NEWFOLDER")
     def _(p):
-        folder(p, 0, 4, 14, 15)
+        folder(p, 0, 4, 14, 14)
         star(p, 9, 0)
 
     @add("OPEN")
@@ -1050,7 +1050,7 @@ def mnu_pictures():
 
     @add("NEWTASK")
     def _(p):
-        clipboard(p, 0, 1, 12, 15, lines=False)
+        clipboard(p, 0, 1, 12, 14, lines=False)
         p.sprite(CHECK, 2, 7, {"k": "E"})
         star(p, 9, 0)
 
@@ -1073,12 +1073,12 @@ def mnu_pictures():
 
     @add("PRINTPREVIEW")
     def _(p):
-        page(p, 0, 0, 11, 15, lines=(5, 7, 9, 11, 13), fold=3)
+        page(p, 0, 0, 11, 14, lines=(5, 7, 9, 11, 13), fold=3)
         magnifier(p, 5, 5)
 
     @add("PROPERTIES")
     def _(p):
-        window(p, 0, 0, 15, 15, bar=2)
+        window(p, 0, 0, 15, 14, bar=2)
         for y in (6, 10):
             p.box(2, y, 4, y + 2, "w")
             p.hline(6, 13, y + 1, "G")
@@ -1225,8 +1225,37 @@ def mnu_pictures():
         p.rect(1, 1, 2, 6, "k"); p.rect(1, 1, 6, 2, "k")
         p.rect(13, 9, 14, 14, "k"); p.rect(9, 13, 14, 14, "k")
 
-    assert len(P) == 78, sorted(P)
+    assert sorted(P) == sorted(MNU_NAMES), sorted(set(P) ^ set(MNU_NAMES))
     return {"MNU_" + k: v for k, v in P.items()}
+
+
+MNU_WHAT = {
+    "ADDRESSBOOK": "red book with a person card", "ALIGNCENTER": "centred lines", "ALIGNLEFT": "left-aligned lines",
+    "ALIGNRIGHT": "right-aligned lines", "AUTOPREVIEW": "window with a yellow preview pane", "BOLD": "bold B",
+    "BOOKMARKS": "blue book with a red ribbon", "BULLETS": "bulleted lines", "CASCADE": "three cascaded windows",
+    "CONTENTS": "purple book", "CONTENTSANDINDEX": "purple book and an index page", "COPY": "two pages",
+    "CUT": "scissors", "DATE": "calendar", "DATEANDTIME": "calendar and clock", "DATETIME": "clock and blue calendar",
+    "DECREASEINDENT": "lines with a blue arrow left", "DELETE": "red cross", "FIND": "binoculars",
+    "FINDNEXT": "binoculars with a green arrow", "FONT": "blue A over a red bar", "FONTSIZE": "big and small A, arrow up",
+    "FONTSTYLE": "A and a red italic I", "FULLSCREEN": "monitor with corner marks", "GOTOBOOKMARK": "bookmarked page, arrow",
+    "HELP": "white ? in a blue circle", "HOME": "house", "HYPERLINK": "globe with a chain",
+    "INCREASEINDENT": "lines with a blue arrow right", "INDENT": "indented lines, green arrow", "ITALIC": "italic I",
+    "JUSTIFY": "justified lines", "MARKASREAD": "opened envelope with a letter", "MARKASUNREAD": "closed envelope, blue dot",
+    "MOVETOFOLDER": "folder with a green arrow", "NEW": "blank page with a star", "NEWFOLDER": "folder with a star",
+    "NEWMAIL": "envelope with a star", "NEWMAILMESSAGE": "letter and envelope with a star", "NEWNOTE": "note with a star",
+    "NEWTASK": "clipboard with a tick and a star", "NOTE": "yellow note", "NUMBERING": "numbered lines",
+    "OPEN": "open folder", "PASTE": "clipboard with a page", "PRINT": "printer", "PRINTERSETUP": "printer with sliders",
+    "PRINTPREVIEW": "page under a magnifier", "PROPERTIES": "window with tick boxes", "REDO": "blue arrow curving right",
+    "REFRESH": "two green arrows in a circle", "RELOAD": "page with a green hook arrow", "REPEAT": "blue ring arrow",
+    "REPLACE": "page with a red line and a pencil", "SAVE": "floppy disk", "SAVEALL": "two floppy disks",
+    "SEARCHTHEWEB": "globe under a magnifier", "SENDMAIL": "envelope with a green arrow", "SETBOOKMARK": "bookmark and star",
+    "SETDATE": "calendar and pencil", "SETFONT": "A and pencil", "SETTIME": "clock and pencil", "SORT": "A to Z, arrow down",
+    "SPELLCHECK": "ABC with a green tick", "SPLITWINDOW": "window split in two", "SYSTEMCLOSE": "black X",
+    "SYSTEMMAXIMIZE": "window frame", "SYSTEMMINIMIZE": "bar at the bottom", "SYSTEMMOVE": "four-way arrows",
+    "SYSTEMRESTORE": "two overlapping windows", "SYSTEMSIZE": "diagonal double arrow", "TASK": "clipboard with a tick",
+    "TILE": "four tiled windows", "TIME": "clock", "UNDERLINE": "underlined U", "UNDO": "blue arrow curving left",
+    "UNINDENT": "lines with an arrow left", "WHATSTHIS": "pointer with a question mark",
+}
 
 
 MNU_NAMES = """ADDRESSBOOK ALIGNCENTER ALIGNLEFT ALIGNRIGHT AUTOPREVIEW BOLD BOOKMARKS BULLETS CASCADE CONTENTS
@@ -1236,6 +1265,470 @@ MOVETOFOLDER NEW NEWFOLDER NEWMAIL NEWMAILMESSAGE NEWNOTE NEWTASK NOTE NUMBERING
 PRINTPREVIEW PROPERTIES REDO REFRESH RELOAD REPEAT REPLACE SAVE SAVEALL SEARCHTHEWEB SENDMAIL SETBOOKMARK SETDATE
 SETFONT SETTIME SORT SPELLCHECK SPLITWINDOW SYSTEMCLOSE SYSTEMMAXIMIZE SYSTEMMINIMIZE SYSTEMMOVE SYSTEMRESTORE
 SYSTEMSIZE TASK TILE TIME UNDERLINE UNDO UNINDENT WHATSTHIS""".split()
+
+
+# --------------------------------------------------------------------------
+# Menu marks and the small window buttons of the menu bar
+
+def checkmark():
+    p = Pic(16, 16)
+    p.sprite(art("""
+    ......k
+    .....kk
+    k...kkk
+    kk.kkk.
+    kkkkk..
+    .kkk...
+    ..k....
+    """), 5, 4)
+    return p
+
+
+def radioitem():
+    p = Pic(16, 16)
+    p.sprite(art("""
+    .kkkk.
+    kkkkkk
+    kkkkkk
+    kkkkkk
+    kkkkkk
+    .kkkk.
+    """), 5, 5)
+    return p
+
+
+def small_button(kind):
+    """Glyphs for the 16 x 14 buttons of a maximised child window."""
+    p = Pic(11, 9)
+    if kind == "minimize":
+        p.rect(2, 6, 7, 7, "k")
+    elif kind == "restore":
+        p.frame(3, 0, 9, 5, "k")
+        p.hline(3, 9, 1, "k")
+        p.rect(1, 3, 7, 8, KEY)
+        p.frame(1, 3, 7, 8, "k")
+        p.hline(1, 7, 4, "k")
+    else:
+        for i in range(7):
+            p.set(2 + i, 1 + i, "k"); p.set(3 + i, 1 + i, "k")
+            p.set(8 - i, 1 + i, "k"); p.set(9 - i, 1 + i, "k")
+    return p
+
+
+# --------------------------------------------------------------------------
+# The program's own pictures: icon, tree, menus, bands, preview buttons
+
+def leaf_points(bx, by, tx, ty, width, n=12):
+    """Outline of a pointed leaf from base (bx, by) to tip (tx, ty)."""
+    dx, dy = tx - bx, ty - by
+    length = math.hypot(dx, dy)
+    nx, ny = -dy / length, dx / length
+    pts_a, pts_b = [], []
+    for i in range(n + 1):
+        t = i / n
+        off = width / 2 * math.sin(math.pi * t) ** 0.8
+        px, py = bx + dx * t, by + dy * t
+        pts_a.append((px + nx * off, py + ny * off))
+        pts_b.append((px - nx * off, py - ny * off))
+    return pts_a + pts_b[::-1]
+
+
+EMBLEM16 = art("""
+............kkk.
+..........kkeeek
+.........keeeeEk
+........keeeeEek
+........keeeEeek
+........keeEeek.
+........keEeek..
+.........kEkk...
+.kkkkkkkkEkkkkk.
+kwwwwwwkkwwwwwwk
+kwGGGGwkkwGGGGwk
+kwwwwwwkkwwwwwwk
+kwGGGGwkkwGGGGwk
+kwwwwwwkkwwwwwwk
+krrrrrrrrrrrrrrk
+.kkkkkkkkkkkkkk.
+""")
+
+
+def emblem16(p):
+    """Open book with a leaf: the program's sign at 16 x 16."""
+    p.sprite(EMBLEM16, 0, 0)
+
+
+def icon32():
+    p = Pic(32, 32)
+    # the ring round the book: the circle of "kolem dokola"
+    def ring(d):
+        d.ellipse([1, 1, 30, 30], fill=255)
+        d.ellipse([5, 5, 26, 26], fill=0)
+    p.shape(ring, "b", "B")
+    p.shape(lambda d: d.polygon(leaf_points(16, 19, 22, 4, 10), fill=255), "e", "E")
+    p.line(16, 18, 21, 6, "E")
+    p.shape(lambda d: d.polygon([(5, 17), (15, 19), (15, 27), (5, 25)], fill=255), "w")
+    p.shape(lambda d: d.polygon([(16, 19), (26, 17), (26, 25), (16, 27)], fill=255), "w")
+    p.shape(lambda d: d.polygon([(4, 26), (15, 28), (16, 28), (27, 26), (27, 27), (16, 29), (15, 29), (4, 27)], fill=255), "r", "R")
+    p.vline(15, 19, 28, "k"); p.vline(16, 19, 28, "k")
+    for y in (21, 23):
+        p.line(7, y, 13, y + 1, "G")
+        p.line(18, y + 1, 24, y, "G")
+    return p
+
+
+def icon16():
+    p = Pic(16, 16)
+    emblem16(p)
+    return p
+
+
+def tree_pictures():
+    t = {}
+    p = Pic(16, 16); emblem16(p); t["tree0"] = (p, "program sign: open book with a leaf (title page)")
+    p = Pic(16, 16); book(p, 2, 1, 13, 14, cover="r", spine="R"); t["tree1"] = (p, "red closed book (group of the first level)")
+    p = Pic(16, 16); book(p, 3, 2, 13, 14, cover="e", spine="E", emblem="w"); t["tree2"] = (p, "green closed book (topic or subgroup of the second level)")
+    p = Pic(16, 16); page(p, 3, 1, 12, 14, lines=(5, 7, 9, 11)); t["tree3"] = (p, "page with text lines (article)")
+    p = Pic(16, 16)
+    book(p, 1, 10, 14, 15, cover="b", spine="B", emblem=None)
+    book(p, 2, 5, 14, 10, cover="e", spine="E", emblem=None)
+    book(p, 1, 0, 13, 5, cover="r", spine="R", emblem=None)
+    t["tree4"] = (p, "stack of three books (whole database)")
+    p = Pic(16, 16)
+    p.shape(lambda d: d.rounded_rectangle([1, 1, 14, 11], 3, fill=255), "y")
+    p.shape(lambda d: d.polygon([(4, 11), (8, 11), (3, 15)], fill=255), "y")
+    p.rect(4, 11, 7, 11, "y")
+    p.sprite(QUESTION, 5, 2, {"k": "B"})
+    t["tree5"] = (p, "yellow speech bubble with a question mark (FAQ)")
+    return t
+
+
+def recolour(p, mapping):
+    q = p.copy()
+    q.px = [[mapping.get(c, c) for c in row] for row in q.px]
+    return q
+
+
+def lifebuoy(p):
+    def ring(d):
+        d.ellipse([1, 1, 14, 14], fill=255)
+        d.ellipse([5, 5, 10, 10], fill=0)
+    p.shape(ring, "w")
+    for y in range(16):
+        for x in range(16):
+            if p.get(x, y) == "w":
+                u, v = x - 7.5, y - 7.5
+                if abs(u) > abs(v) * 0.9 and abs(v) < abs(u) * 0.9 or True:
+                    # four red sectors on the diagonals
+                    if (u > 0) == (v > 0) and abs(abs(u) - abs(v)) < 2.6:
+                        p.set(x, y, "r")
+                    elif (u > 0) != (v > 0) and abs(abs(u) - abs(v)) < 2.6:
+                        p.set(x, y, "r")
+
+
+def door_exit(p):
+    p.box(1, 0, 9, 15, "K")
+    p.shape(lambda d: d.polygon([(2, 1), (6, 3), (6, 15), (2, 14)], fill=255), "n", "k")
+    p.set(5, 9, "y")
+    arrow(p, 7, 4, "right", "r")
+
+
+def page_setup(p):
+    page(p, 1, 0, 14, 15, fold=0)
+    for x in range(3, 13, 2):
+        p.set(x, 3, "b"); p.set(x, 12, "b")
+    for y in range(3, 13, 2):
+        p.set(3, y, "b"); p.set(12, y, "b")
+    for y in (5, 7, 9):
+        p.hline(5, 10, y, "G")
+    p.rect(4, 13, 11, 13, "r")
+    p.set(4, 14, "r"); p.set(11, 14, "r")
+
+
+def select_all(p, sel="b"):
+    page(p, 1, 0, 14, 15, fold=3)
+    for y in (4, 7, 10, 13):
+        p.rect(3, y - 1, 12 if y > 4 else 9, y, sel)
+        p.hline(4, 11 if y > 4 else 8, y - 1 if False else y - 1, "w") if False else None
+    for y in (4, 7, 10, 13):
+        p.hline(4, 11 if y > 4 else 8, y, "w")
+
+
+def info(p):
+    circle(p, 0, 0, 15, 15, "b")
+    i = art("""
+    .ww.
+    .ww.
+    ....
+    www.
+    .ww.
+    .ww.
+    .ww.
+    wwww
+    """)
+    p.sprite(i, 6, 3)
+
+
+def menu_pictures(mnu):
+    m = {}
+    p = Pic(16, 16)
+    page(p, 3, 0, 12, 10, fold=3, lines=(4, 6))
+    folder(p, 0, 5, 15, 14)
+    m["menu_soubor"] = (p, "page in a yellow folder (menu header \"Soubor\")")
+    p = Pic(16, 16)
+    p.sprite(LETTER_A, 0, 3, {"k": "B"})
+    for y in (4, 7, 10, 13):
+        p.hline(10, 15, y, "k")
+    m["menu_text"] = (p, "blue letter A with text lines (menu header \"Text\")")
+    p = Pic(16, 16); lifebuoy(p)
+    m["menu_pomoc"] = (p, "red and white lifebuoy (menu header \"Pomoc\")")
+    m["menu_tiskni"] = (mnu["MNU_PRINT"].copy(), "printer with a printed page (\"Tiskni\")")
+    m["menu_nahled"] = (mnu["MNU_PRINTPREVIEW"].copy(), "page under a magnifier (\"Náhled\")")
+    p = Pic(16, 16); page_setup(p)
+    m["menu_nastaveni"] = (p, "page with dotted blue margins (\"Nastavení tisku...\")")
+    p = Pic(16, 16); door_exit(p)
+    m["menu_konec"] = (p, "open door with a red arrow leaving (\"Konec\")")
+    m["menu_kopirovat"] = (mnu["MNU_COPY"].copy(), "two pages (\"Kopírovat\")")
+    p = Pic(16, 16); select_all(p)
+    m["menu_vybratvse"] = (p, "page with every line highlighted blue (\"Vybrat vše\")")
+    p = Pic(16, 16); page(p, 0, 0, 10, 13, lines=(4, 6, 8, 10)); magnifier(p, 5, 5)
+    m["menu_najdi"] = (p, "text page under a magnifier (\"Najdi text...\")")
+    p = Pic(16, 16); info(p)
+    m["menu_oprogramu"] = (p, "white i in a blue circle (\"O programu...\")")
+    green = {"b": "e", "l": "f", "B": "E", "G": "E"}
+    m["popup_kopirovat"] = (recolour(mnu["MNU_COPY"], {"G": "e"}), "two pages with green lines (popup \"Kopírovat\")")
+    p = Pic(16, 16); select_all(p, "e")
+    m["popup_vybratvse"] = (p, "page with every line highlighted green (popup \"Vybrat vše\")")
+    m["popup_najdi"] = (recolour(m["menu_najdi"][0], green), "text page under a green-rimmed magnifier (popup \"Najdi text...\")")
+    return m
+
+
+def band_picture(kind):
+    """40 x 42 pictures at the foot of the menus' dark-to-red title band."""
+    p = Pic(40, 42)
+    if kind == "soubor":
+        page(p, 9, 1, 30, 28, fold=6, lines=(10, 13, 16, 19, 22), margin=4)
+        page(p, 5, 6, 25, 31, fold=5, lines=(13, 16, 19, 22, 25), margin=4, lc="b")
+        # open folder in front
+        p.hline(2, 12, 21, "k"); p.set(1, 22, "k"); p.set(13, 22, "k")
+        p.box(1, 23, 34, 40, "Y")
+        p.rect(2, 22, 12, 22, "Y")
+        p.shape(lambda d: d.polygon([(2, 40), (7, 28), (38, 28), (33, 40)], fill=255), "y")
+        p.hline(9, 35, 29, "s")
+    else:
+        f = font(34, bold=True, family="DejaVuSerif")
+        p.shape(lambda d: d.text((1, -3), "A", font=f, fill=255), "w")
+        p.shape(lambda d: d.text((21, 0), "a", font=font(24, True, "DejaVuSerif"), fill=255), "y")
+        # a pencil writing along the bottom
+        for i in range(14):
+            x, y = 10 + i * 2, 40 - i
+        p.shape(lambda d: d.line([(10, 38), (34, 30)], fill=255, width=4), "o")
+        p.shape(lambda d: d.polygon([(4, 40), (9, 35), (11, 40)], fill=255), "s")
+        p.set(3, 40, "k"); p.set(4, 40, "k"); p.set(4, 39, "k")
+        p.shape(lambda d: d.polygon([(34, 27), (37, 26), (38, 31), (35, 32)], fill=255), "r")
+    for x in range(40):
+        for y in range(42):
+            pass
+    assert p.get(0, 0) == KEY
+    return p
+
+
+def magnifier_glyph(sign):
+    p = Pic(16, 16)
+    circle(p, 0, 0, 11, 11, "l")
+    p.set(3, 3, "w"); p.set(4, 3, "w"); p.set(3, 4, "w")
+    p.shape(lambda d: d.line([(10, 10), (14, 14)], fill=255, width=3), "N")
+    if sign == "plus":
+        p.rect(3, 5, 8, 6, "B")
+        p.rect(5, 3, 6, 8, "B")
+    else:
+        p.rect(3, 5, 8, 6, "B")
+    return p
+
+
+def disabled(p):
+    """Embossed grey copy, the way a disabled button shows a picture."""
+    q = Pic(p.w, p.h)
+    def dark(c):
+        r, g, b = RGB[c]
+        return c != KEY and r <= 132 and g <= 128 and b <= 132
+    marks = [(x, y) for y in range(p.h) for x in range(p.w) if dark(p.get(x, y))]
+    for x, y in marks:
+        q.set(x + 1, y + 1, "w")
+    for x, y in marks:
+        q.set(x, y, "G")
+    q.set(0, p.h - 1, KEY)
+    return q
+
+
+def preview_glyphs():
+    g = {}
+    p = Pic(16, 16); printer(p, 0, 1)
+    g["tisk"] = (p, "printer (button \"Tisk\")")
+    g["zoomplus"] = (magnifier_glyph("plus"), "magnifier with a plus (button \"Zoom +\")")
+    g["zoomminus"] = (magnifier_glyph("minus"), "magnifier with a minus (button \"Zoom -\")")
+    return g
+
+
+# --------------------------------------------------------------------------
+# About window pictures, picture clip and panel wallpaper
+
+def about_banner():
+    """Title in orange on white; white is the transparent colour the window
+    replaces with its black background, so letters are smoothed against
+    black and only untouched pixels stay white."""
+    w, h = 279, 85
+    S = 4
+    big = Image.new("RGB", (w * S, h * S), (0, 0, 0))
+    cover = Image.new("L", (w * S, h * S), 0)
+    d, dc = ImageDraw.Draw(big), ImageDraw.Draw(cover)
+    f1 = font(35 * S, True, "DejaVuSans")
+    f2 = font(40 * S, True, "DejaVuSans")
+    lines = [("Kolem dokola", f1, 3 * S), ("LÁTEK", f2, 38 * S)]
+    fill = Image.new("RGB", big.size)
+    fd = ImageDraw.Draw(fill)
+    for y in range(big.height):
+        t = y / big.height
+        fd.line([(0, y), (big.width, y)], fill=(255, int(200 - 110 * t), int(40 - 40 * t)))
+    for text, f, y in lines:
+        tw = f.getlength(text)
+        x = (w * S - tw) / 2
+        d.text((x, y), text, font=f, fill=(110, 40, 0), stroke_width=2 * S, stroke_fill=(110, 40, 0))
+        dc.text((x, y), text, font=f, fill=255, stroke_width=2 * S, stroke_fill=255)
+    letters = Image.new("L", big.size, 0)
+    ld = ImageDraw.Draw(letters)
+    for text, f, y in lines:
+        x = (w * S - f.getlength(text)) / 2
+        ld.text((x, y), text, font=f, fill=255)
+    big.paste(fill, (0, 0), letters)
+    # a thin rule under the first line, in the letters' outline colour
+    d.rectangle([20 * S, 45 * S, 60 * S, 46 * S], fill=(110, 40, 0))
+    d.rectangle([219 * S, 45 * S, 259 * S, 46 * S], fill=(110, 40, 0))
+    dc.rectangle([20 * S, 45 * S, 60 * S, 46 * S], fill=255)
+    dc.rectangle([219 * S, 45 * S, 259 * S, 46 * S], fill=255)
+    im = big.resize((w, h), Image.LANCZOS)
+    cov = cover.resize((w, h), Image.BOX)
+    out = Image.new("RGB", (w, h), (255, 255, 255))
+    out.paste(im, (0, 0), cov.point(lambda v: 255 if v > 0 else 0))
+    # keep white only where nothing was drawn, so the keyed-out area is clean
+    px = out.load()
+    for y in range(h):
+        for x in range(w):
+            if cov.getpixel((x, y)) > 0 and px[x, y] == (255, 255, 255):
+                px[x, y] = (254, 254, 254)
+    assert px[0, h - 1] == (255, 255, 255)
+    return out
+
+
+def about_picture():
+    """An open book with a leaf and a molecule inside a circle, framed dark."""
+    w, h = 260, 225
+    S = 3
+    W, H = w * S, h * S
+    im = Image.new("RGB", (W, H))
+    d = ImageDraw.Draw(im)
+    for y in range(H):
+        t = y / H
+        d.line([(0, y), (W, y)], fill=(int(18 + 20 * t), int(40 + 70 * t), int(80 + 40 * t)))
+    cx, cy = W // 2, int(H * 0.46)
+    R = int(H * 0.38)
+    # the ring: round and round
+    d.ellipse([cx - R, cy - R, cx + R, cy + R], outline=(90, 170, 230), width=5 * S)
+    d.ellipse([cx - R + 9 * S, cy - R + 9 * S, cx + R - 9 * S, cy + R - 9 * S], outline=(50, 110, 170), width=2 * S)
+    # small dots travelling on the ring
+    for k in range(12):
+        a = 2 * math.pi * k / 12
+        r = 4 * S if k % 3 else 6 * S
+        x, y = cx + R * math.cos(a), cy + R * math.sin(a)
+        d.ellipse([x - r, y - r, x + r, y + r], fill=(255, 200, 60) if k % 3 == 0 else (150, 210, 250))
+    # molecule, upper right: a hexagon ring with side groups
+    mx, my, mr = cx + 52 * S, cy - 40 * S, 17 * S
+    pts = [(mx + mr * math.cos(math.pi / 6 + k * math.pi / 3), my + mr * math.sin(math.pi / 6 + k * math.pi / 3)) for k in range(6)]
+    d.polygon(pts, outline=(230, 235, 245), width=2 * S)
+    d.polygon([(mx + (x - mx) * 0.62, my + (y - my) * 0.62) for x, y in pts], outline=(160, 180, 210), width=1 * S)
+    ends = []
+    for k in (0, 2, 4):
+        x, y = pts[k]
+        ex, ey = x + (x - mx) * 0.8, y + (y - my) * 0.8
+        d.line([(x, y), (ex, ey)], fill=(230, 235, 245), width=2 * S)
+        ends.append((ex, ey))
+    for (x, y), col in zip(pts + ends, [(240, 240, 240)] * 6 + [(230, 70, 60), (70, 130, 230), (230, 70, 60)]):
+        r = 3 * S if col == (240, 240, 240) else 5 * S
+        d.ellipse([x - r, y - r, x + r, y + r], fill=col, outline=(20, 30, 50), width=S)
+    # leaf rising from the book
+    leaf = leaf_points(cx - 6 * S, cy + 22 * S, cx - 44 * S, cy - 52 * S, 44 * S, n=40)
+    d.polygon(leaf, fill=(70, 170, 80), outline=(20, 80, 30))
+    d.line([(cx - 6 * S, cy + 22 * S), (cx - 43 * S, cy - 50 * S)], fill=(30, 100, 40), width=2 * S)
+    for t in (0.3, 0.45, 0.6, 0.75):
+        bx, by = cx - 6 * S + (-37 * S) * t, cy + 22 * S + (-72 * S) * t
+        for side in (-1, 1):
+            d.line([(bx, by), (bx + side * 13 * S * (1 - t) + -8 * S, by - 9 * S)], fill=(40, 120, 50), width=S)
+    # open book
+    by0 = cy + 18 * S
+    left = [(cx - 78 * S, by0 + 4 * S), (cx - 40 * S, by0 - 6 * S), (cx, by0 + 4 * S), (cx, by0 + 52 * S), (cx - 40 * S, by0 + 42 * S), (cx - 78 * S, by0 + 50 * S)]
+    right = [(2 * cx - x, y) for x, y in left]
+    cover = [(cx - 84 * S, by0 + 10 * S), (cx - 84 * S, by0 + 58 * S), (cx, by0 + 62 * S), (cx + 84 * S, by0 + 58 * S), (cx + 84 * S, by0 + 10 * S), (cx, by0 + 54 * S)]
+    d.polygon(cover, fill=(150, 40, 30), outline=(60, 15, 10))
+    d.polygon(left, fill=(250, 246, 232), outline=(60, 50, 40))
+    d.polygon(right, fill=(250, 246, 232), outline=(60, 50, 40))
+    d.line([(cx, by0 + 4 * S), (cx, by0 + 52 * S)], fill=(120, 110, 100), width=S)
+    for k in range(6):
+        y = by0 + (8 + 6 * k) * S
+        d.line([(cx - 70 * S, y + 2 * S), (cx - 42 * S, y - 6 * S + k * 0), (cx - 8 * S, y + 4 * S)], fill=(150, 150, 160), width=S, joint="curve")
+        d.line([(cx + 8 * S, y + 4 * S), (cx + 42 * S, y - 6 * S), (cx + 70 * S, y + 2 * S)], fill=(150, 150, 160), width=S, joint="curve")
+    im = im.resize((w, h), Image.LANCZOS)
+    # dark frame: black outside, a thin warm line inside
+    fd = ImageDraw.Draw(im)
+    for k in range(6):
+        fd.rectangle([k, k, w - 1 - k, h - 1 - k], outline=(0, 0, 0))
+    fd.rectangle([6, 6, w - 7, h - 7], outline=(150, 120, 60))
+    fd.rectangle([7, 7, w - 8, h - 8], outline=(40, 30, 20))
+    return im
+
+
+def picclip():
+    """29 x 32 true-colour emblem: a small molecule ring on the key colour."""
+    p = Pic(29, 32)
+    cx, cy, r = 14, 15, 9
+    pts = [(round(cx + r * math.cos(math.pi / 2 + k * math.pi / 3)), round(cy + r * math.sin(math.pi / 2 + k * math.pi / 3))) for k in range(6)]
+    for k in range(6):
+        a, b = pts[k], pts[(k + 1) % 6]
+        p.line(a[0], a[1], b[0], b[1], "l")
+    for k in (1, 3, 5):
+        a, b = pts[k], pts[(k + 1) % 6]
+        ia = (round(cx + (a[0] - cx) * 0.65), round(cy + (a[1] - cy) * 0.65))
+        ib = (round(cx + (b[0] - cx) * 0.65), round(cy + (b[1] - cy) * 0.65))
+        p.line(ia[0], ia[1], ib[0], ib[1], "c")
+    for k, (x, y) in enumerate(pts):
+        col = "r" if k == 0 else ("e" if k == 3 else "g")
+        p.box(x - 1, y - 1, x + 1, y + 1, col)
+        if col == "g":
+            p.set(x, y, "w")
+    return p
+
+
+def wallpaper():
+    """50 x 50 tileable dark texture; yellow text must stay readable on it."""
+    n = 50
+    ramp = [(int(12 + 30 * t), int(44 + 46 * t), int(52 + 44 * t)) for t in (i / 63 for i in range(64))]
+    data = []
+    for y in range(n):
+        for x in range(n):
+            u, v = 2 * math.pi * x / n, 2 * math.pi * y / n
+            # a woven pattern from waves whose periods divide the tile size
+            weave = math.sin(5 * u) * math.sin(5 * v) * 0.5
+            cloud = 0.35 * math.sin(u + 2 * v) + 0.25 * math.cos(2 * u - v) + 0.2 * math.sin(3 * u + 3 * v)
+            h = ((x * 73856093) ^ (y * 19349663)) & 0xFFFF
+            grain = (h / 0xFFFF - 0.5) * 0.5
+            val = 0.45 + 0.25 * weave + 0.18 * cloud + 0.25 * grain
+            data.append(max(0, min(63, int(val * 64))))
+    im = Image.new("P", (n, n))
+    pal = []
+    for c in ramp:
+        pal.extend(c)
+    im.putpalette(pal)
+    im.putdata(data)
+    return im, ramp
 
 
 # --------------------------------------------------------------------------
@@ -1251,6 +1744,9 @@ class Output:
         self.items = []   # (name, file, PIL image as saved, preview image, description, used by)
 
     def save_pic(self, name, pic, what, used_by, bg=MENU_BG, key_rule="lower-left pixel", transparent_key=False):
+        corner = (0, 0) if key_rule == "top-left pixel" else (0, pic.h - 1)
+        if not transparent_key and pic.get(*corner) != KEY:
+            raise SystemExit("%s: the %s must be the key colour" % (name, key_rule))
         im = pic.image(transparent_key=transparent_key)
         path = os.path.join(OUT, name + ".png")
         im.save(path, optimize=False)
@@ -1331,12 +1827,88 @@ def write_list(items, path):
         f.write("\n".join(lines) + "\n")
 
 
+def band_preview(pic):
+    """The picture as it sits at the foot of a menu's title band."""
+    h = 96
+    strip = Image.new("RGB", (45, h))
+    d = ImageDraw.Draw(strip)
+    for k in range(256):
+        c = (255 + round(k * (0 - 255 + 1) / 256), 0, 0)
+        d.rectangle([0, round(k * h / 256), 44, round((k + 1) * h / 256)], fill=c)
+    bg = pic.rgb()
+    mask = Image.new("L", (pic.w, pic.h))
+    mask.putdata([0 if c == pic.get(0, 0) else 255 for row in pic.px for c in row])
+    strip.paste(bg, ((45 - pic.w) // 2, h - pic.h), mask)
+    return strip
+
+
+def wallpaper_preview(im):
+    panel = Image.new("RGB", (177, 26))
+    tile = im.convert("RGB")
+    for x in range(0, 177, 50):
+        panel.paste(tile, (x, 0))
+    d = ImageDraw.Draw(panel)
+    d.rectangle([0, 0, 176, 25], outline=(255, 255, 255))
+    d.line([(0, 25), (176, 25)], fill=(128, 128, 128))
+    d.line([(176, 0), (176, 25)], fill=(128, 128, 128))
+    f = font(15, bold=False)
+    text = "O programu..."
+    d.text(((177 - f.getlength(text)) / 2, 3), text, font=f, fill=(255, 255, 0))
+    return panel
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     out = Output()
+
+    out.save_pic("icon", icon32(), "program sign: open book with a leaf inside a blue ring", "main window icon",
+                 bg=(230, 230, 230), transparent_key=True)
+    out.save_pic("icon16", icon16(), "program sign at small size: open book with a leaf", "main window icon (small)",
+                 bg=(230, 230, 230), transparent_key=True)
+    for name, (pic, what) in sorted(tree_pictures().items()):
+        out.save_pic(name, pic, what, "topic tree image list", bg=TREE_BG)
+
     mnu = mnu_pictures()
+    for name, (pic, what) in menu_pictures(mnu).items():
+        used = "menu bar button and its menu" if name in ("menu_soubor", "menu_text", "menu_pomoc") else (
+            "popup menu of the viewer" if name.startswith("popup_") else "main menu item")
+        out.save_pic(name, pic, what, used)
+    for kind, what in (("soubor", "pages rising from an open folder"), ("text", "letters A and a with a pencil")):
+        out.save_pic("band_" + kind, band_picture(kind), what, "title band of the \"%s\" menu" % kind.capitalize(),
+                     bg=band_preview, key_rule="top-left pixel")
+
+    for what, (pic, desc) in preview_glyphs().items():
+        out.save_pic("preview_" + what, pic, desc, "preview window button", bg=FACE_BG)
+        out.save_pic("preview_" + what + "_disabled", disabled(pic), desc + ", embossed grey when disabled",
+                     "preview window button", bg=FACE_BG)
+
+    out.save_image("about_banner", "png", about_banner(), "279 x 85, 24-bit RGB, white = transparent (lower-left pixel)",
+                   "\"Kolem dokola LÁTEK\" in large orange letters on white", "About window banner",
+                   preview=about_banner().point(lambda v: v).convert("RGB"))
+    banner = about_banner()
+    shown = banner.copy()
+    shown.putdata([(0, 0, 0) if c == (255, 255, 255) else c for c in banner.getdata()])
+    out.items[-1] = out.items[-1][:2] + (shown,) + out.items[-1][3:]
+    out.save_image("about_picture", "jpg", about_picture(), "260 x 225, baseline JPEG, quality 90",
+                   "open book with a leaf and a molecule inside a ring, dark frame", "About window picture",
+                   quality=90, optimize=False, progressive=False, subsampling=0)
+    clip = picclip()
+    out.items.append(None)
+    clip.rgb().save(os.path.join(OUT, "picclip.png"))
+    out.items[-1] = ("picclip", "picclip.png", clip.rgb((0, 0, 0)), "29 x 32, 24-bit RGB, key magenta at the lower-left pixel",
+                     "small molecule ring", "About window picture clip")
+    wall, ramp = wallpaper()
+    out.save_image("wallpaper", "png", wall, "50 x 50, palette %d colours, tileable" % len(ramp),
+                   "dark blue-green woven texture", "tiled under \"O programu...\" in the tree panel",
+                   preview=wallpaper_preview(wall), optimize=False)
+
+    out.save_pic("CHECKMARK", checkmark(), "check mark", "ticked menu items", key_rule="pixel (0, 15)")
+    out.save_pic("RADIOITEM", radioitem(), "round dot", "ticked radio menu items", key_rule="pixel (0, 15)")
+    for kind in ("minimize", "restore", "close"):
+        out.save_pic(kind.upper() + "_SMALL", small_button(kind), kind + " glyph",
+                     "menu bar buttons of a maximised child window", bg=FACE_BG)
     for name in sorted(mnu):
-        out.save_pic(name, mnu[name], "menu symbol", "menus (picture by name)", key_rule="pixel (0, 15)")
+        out.save_pic(name, mnu[name], MNU_WHAT[name[4:]], "menus (picture found by item name)", key_rule="pixel (0, 15)")
     contact_sheet(out.items, os.path.join(HERE, "contact_sheet.png"))
     write_list(out.items, os.path.join(HERE, "README.md"))
 
