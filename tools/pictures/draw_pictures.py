@@ -585,10 +585,10 @@ def curved_arrow(p, direction="left", fill="b"):
     pic.shape(lambda d: d.arc([3, 3, 14, 13], 270, 90, fill=255, width=3), fill)
     pic.shape(lambda d: d.rectangle([6, 3, 8, 5], fill=255), fill)
     pic.shape(lambda d: d.polygon([(1, 4), (6, -1), (6, 9)], fill=255), fill)
-    # re-join shaft pieces that the outline pass separated
+    # re-join the shaft and the head, which the outline pass separated
     for y in range(3, 6):
         for x in range(5, 10):
-            if pic.get(x, y) == "k" and 3 <= y <= 5:
+            if pic.get(x, y) == "k":
                 pic.set(x, y, fill)
     pic.hline(7, 9, 2, "k")
     if direction == "right":
@@ -605,11 +605,9 @@ def circle_arrows(p, x0, y0, size, fill="e"):
     w = 2 if size < 14 else 3
     p.shape(lambda d: d.arc([x0 + 1, y0 + 1, x1 - 1, y1 - 1], 200, 340, fill=255, width=w), fill)
     p.shape(lambda d: d.arc([x0 + 1, y0 + 1, x1 - 1, y1 - 1], 20, 160, fill=255, width=w), fill)
-    cx = (x0 + x1) // 2
     # heads: one at the top right pointing down, one at the bottom left pointing up
     p.shape(lambda d: d.polygon([(x1 - 4, y0 + size // 2 - 3), (x1, y0 + size // 2 - 3), (x1 - 2, y0 + size // 2)], fill=255), fill)
     p.shape(lambda d: d.polygon([(x0, y1 - size // 2 + 3), (x0 + 4, y1 - size // 2 + 3), (x0 + 2, y1 - size // 2)], fill=255), fill)
-    del cx
 
 
 def loop_arrow(p, x0, y0, size, fill="e"):
@@ -812,10 +810,6 @@ def mnu_pictures():
         kk.........kk
         """)
         p.sprite(x, 1, 1)
-        for y in range(1, 14):
-            for xx in range(16):
-                if p.get(xx, y) == "k" and 0 < xx < 15:
-                    pass
 
     @add("DATE")
     def _(p):
@@ -991,10 +985,6 @@ def mnu_pictures():
     def _(p):
         envelope(p, 0, 2, 15, 14, opened=True)
         page(p, 4, 0, 11, 7, fold=0, lines=(2, 4))
-        envelope_front = [(0, 6), (15, 6)]
-        del envelope_front
-        for i in range(8):
-            p.set(1 + i, 7 + i // 1 if 7 + i < 14 else 13, "k") if False else None
         p.line(1, 7, 7, 12, "k")
         p.line(14, 7, 8, 12, "k")
 
@@ -1416,14 +1406,10 @@ def lifebuoy(p):
     p.shape(ring, "w")
     for y in range(16):
         for x in range(16):
-            if p.get(x, y) == "w":
-                u, v = x - 7.5, y - 7.5
-                if abs(u) > abs(v) * 0.9 and abs(v) < abs(u) * 0.9 or True:
-                    # four red sectors on the diagonals
-                    if (u > 0) == (v > 0) and abs(abs(u) - abs(v)) < 2.6:
-                        p.set(x, y, "r")
-                    elif (u > 0) != (v > 0) and abs(abs(u) - abs(v)) < 2.6:
-                        p.set(x, y, "r")
+            u, v = x - 7.5, y - 7.5
+            # four red sectors on the diagonals
+            if p.get(x, y) == "w" and abs(abs(u) - abs(v)) < 2.6:
+                p.set(x, y, "r")
 
 
 def door_exit(p):
@@ -1448,10 +1434,9 @@ def page_setup(p):
 def select_all(p, sel="b"):
     page(p, 1, 0, 14, 15, fold=3)
     for y in (4, 7, 10, 13):
-        p.rect(3, y - 1, 12 if y > 4 else 9, y, sel)
-        p.hline(4, 11 if y > 4 else 8, y - 1 if False else y - 1, "w") if False else None
-    for y in (4, 7, 10, 13):
-        p.hline(4, 11 if y > 4 else 8, y, "w")
+        right = 12 if y > 4 else 9   # the first line stops short of the folded corner
+        p.rect(3, y - 1, right, y, sel)
+        p.hline(4, right - 1, y, "w")
 
 
 def info(p):
@@ -1520,15 +1505,10 @@ def band_picture(kind):
         p.shape(lambda d: d.text((1, -3), "A", font=f, fill=255), "w")
         p.shape(lambda d: d.text((21, 0), "a", font=font(24, True, "DejaVuSerif"), fill=255), "y")
         # a pencil writing along the bottom
-        for i in range(14):
-            x, y = 10 + i * 2, 40 - i
         p.shape(lambda d: d.line([(10, 38), (34, 30)], fill=255, width=4), "o")
         p.shape(lambda d: d.polygon([(4, 40), (9, 35), (11, 40)], fill=255), "s")
         p.set(3, 40, "k"); p.set(4, 40, "k"); p.set(4, 39, "k")
         p.shape(lambda d: d.polygon([(34, 27), (37, 26), (38, 31), (35, 32)], fill=255), "r")
-    for x in range(40):
-        for y in range(42):
-            pass
     assert p.get(0, 0) == KEY
     return p
 
@@ -1827,6 +1807,13 @@ def write_list(items, path):
         f.write("\n".join(lines) + "\n")
 
 
+def keyed(im, key, bg):
+    """`im` with its transparent colour shown as the window's background."""
+    out = im.copy()
+    out.putdata([bg if c == key else c for c in im.getdata()])
+    return out
+
+
 def band_preview(pic):
     """The picture as it sits at the foot of a menu's title band."""
     h = 96
@@ -1884,19 +1871,13 @@ def main():
 
     out.save_image("about_banner", "png", about_banner(), "279 x 85, 24-bit RGB, white = transparent (lower-left pixel)",
                    "\"Kolem dokola LÁTEK\" in large orange letters on white", "About window banner",
-                   preview=about_banner().point(lambda v: v).convert("RGB"))
-    banner = about_banner()
-    shown = banner.copy()
-    shown.putdata([(0, 0, 0) if c == (255, 255, 255) else c for c in banner.getdata()])
-    out.items[-1] = out.items[-1][:2] + (shown,) + out.items[-1][3:]
+                   preview=keyed(about_banner(), (255, 255, 255), (0, 0, 0)))
     out.save_image("about_picture", "jpg", about_picture(), "260 x 225, baseline JPEG, quality 90",
                    "open book with a leaf and a molecule inside a ring, dark frame", "About window picture",
                    quality=90, optimize=False, progressive=False, subsampling=0)
     clip = picclip()
-    out.items.append(None)
-    clip.rgb().save(os.path.join(OUT, "picclip.png"))
-    out.items[-1] = ("picclip", "picclip.png", clip.rgb((0, 0, 0)), "29 x 32, 24-bit RGB, key magenta at the lower-left pixel",
-                     "small molecule ring", "About window picture clip")
+    out.save_image("picclip", "png", clip.rgb(), "29 x 32, 24-bit RGB, key magenta at the lower-left pixel",
+                   "small molecule ring", "About window picture clip (holds one cell)", preview=clip.rgb((0, 0, 0)))
     wall, ramp = wallpaper()
     out.save_image("wallpaper", "png", wall, "50 x 50, palette %d colours, tileable" % len(ramp),
                    "dark blue-green woven texture", "tiled under \"O programu...\" in the tree panel",
