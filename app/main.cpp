@@ -1,5 +1,105 @@
-#include <QApplication>
+// Start-up: the application object, the main window, the message loop; and
+// the command-line options.
+#include "app/mainform.h"
+#include "app/registration.h"
+#include "platform/application.h"
+#include "platform/richedit/trichedit.h"
+
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+const char* const kUsage =
+    "Usage: kolemdokola [options]\n"
+    "A reader for the encyclopedia \"Kolem dokola látek\".\n\n"
+    "Options:\n"
+    "  --topic N            start with topic N (0-61) selected\n"
+    "  --screenshot FILE    show the main window, save a picture of it to FILE (PNG) and exit\n"
+    "  --dump-text FILE     print the text of the document FILE as the viewer reads it, and exit\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n";
+
+struct Options {
+    int topic = -1;
+    QString screenshot;
+    QString dumpText;
+};
+
+[[noreturn]] void usageError(const QString& message) {
+    std::fprintf(stderr, "kolemdokola: %s\nTry 'kolemdokola --help'.\n", qPrintable(message));
+    std::exit(2);
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        auto value = [&](const char* what) {
+            if (i + 1 >= argc)
+                usageError(QStringLiteral("%1 needs %2").arg(arg, QLatin1String(what)));
+            return QString::fromLocal8Bit(argv[++i]);
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (arg == "--version") {
+            std::printf("kolemdokola %s\n", KDL_VERSION);
+            std::exit(0);
+        } else if (arg == "--topic") {
+            const QString v = value("a topic number");
+            bool ok = false;
+            const int n = v.toInt(&ok);
+            if (!ok || n < 0 || n > 61)
+                usageError(QStringLiteral("bad topic '%1': give a number from 0 to 61").arg(v));
+            o.topic = n;
+        } else if (arg == "--screenshot") {
+            o.screenshot = value("a file name");
+        } else if (arg == "--dump-text") {
+            o.dumpText = value("a file name");
+        } else if (arg.startsWith("-platform") || arg == "-display") {
+            ++i; // Qt's own options
+        } else {
+            usageError(QStringLiteral("unknown option '%1'").arg(arg));
+        }
+    }
+    return o;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
+    const Options options = parse(argc, argv);
+    if (!options.dumpText.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return dumpTextCommand(options.dumpText);
+    }
+
+    TApplication app(argc, argv);
+    registerAllComponents();
+    TForm1* form = nullptr;
+    try {
+        form = new TForm1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kolemdokola: %s\n", e.what());
+        return 1;
+    }
+    if (options.topic >= 0)
+        form->SelectTopic(options.topic);
+    form->show();
+    form->FocusTree();
+
+    if (!options.screenshot.isEmpty()) {
+        // Save once the shown document has been laid out and painted.
+        QTimer::singleShot(0, form, [form, file = options.screenshot] {
+            QCoreApplication::processEvents();
+            const bool ok = form->grab().save(file, "PNG");
+            if (!ok)
+                std::fprintf(stderr, "kolemdokola: cannot write %s\n", qPrintable(file));
+            QCoreApplication::exit(ok ? 0 : 1);
+        });
+    }
+    const int rc = app.exec();
+    delete form;
+    return rc;
 }

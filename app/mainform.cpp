@@ -1,0 +1,155 @@
+#include "app/mainform.h"
+
+#include "app/textsearch.h"
+
+#include "menus/decomenus.h"
+#include "platform/dialogs.h"
+#include "platform/exceptions.h"
+#include "platform/finddialog.h"
+#include "platform/layoutloader.h"
+#include "platform/richedit/trichedit.h"
+#include "platform/stdctrls.h"
+#include "print/richprint.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+QString& executableFolderOverride() {
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : TForm(parent) {
+    LayoutLoader::load(this, QStringLiteral(":/layouts/main.json"));
+    TreeView1 = componentOf<TTreeView>(this, "TreeView1");
+    RichEdit1 = componentOf<TRichEdit>(this, "RichEdit1");
+    StatusBar1 = componentOf<TStatusBar>(this, "StatusBar1");
+    FindDialog1 = componentOf<TFindDialog>(this, "FindDialog1");
+    PrintDialog1 = componentOf<TPrintDialog>(this, "PrintDialog1");
+    RichPrinter1 = componentOf<TRichPrinter>(this, "RichPrinter1");
+    DecoPopupMenu1 = componentOf<TDecoPopupMenu>(this, "DecoPopupMenu1");
+    MainMenu1 = componentOf<TMainMenu>(this, "MainMenu1");
+    RichEdit1->SetPopupMenu(DecoPopupMenu1->Menu(RichEdit1));
+    bindViewerShortcuts();
+    TreeView1->setFocus();
+    Created();
+}
+
+QString TForm1::ExecutableFolder() {
+    const QString folder = executableFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                : executableFolderOverride();
+    return folder.endsWith('/') ? folder : folder + '/';
+}
+
+void TForm1::SetExecutableFolder(const QString& folder) { executableFolderOverride() = folder; }
+
+QString TForm1::DocumentFileName(int topicIndex) const {
+    return ExecutableFolder() + QStringLiteral("data/") + QString::number(topicIndex) + QStringLiteral(".rtf");
+}
+
+// The popup menu's shortcuts work while the viewer has the focus, even with the menu closed.
+void TForm1::bindViewerShortcuts() {
+    for (TMenuItem* item : DecoPopupMenu1->Items()) {
+        if (item->IsSeparator() || item->ShortCut().isEmpty())
+            continue;
+        auto* action = new QAction(item->PlainCaption(), RichEdit1);
+        action->setShortcut(item->ShortCut());
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, item, &TMenuItem::Click);
+        RichEdit1->addAction(action);
+    }
+}
+
+void TForm1::FormCreate() { lastShownTopic_ = -1; }
+
+void TForm1::ZobrazSoubor() {
+    QTreeWidgetItem* node = TreeView1->Selected();
+    const int index = TreeView1->AbsoluteIndex(node);
+    if (index == -1 || index == lastShownTopic_)
+        return;
+    const QString fileName = DocumentFileName(index);
+    try {
+        RichEdit1->LoadFromFile(fileName);
+    } catch (const EFOpenError&) {
+        RichEdit1->Clear();
+        RichEdit1->AppendLine(QStringLiteral("NO DATA!"));
+        RichEdit1->AppendLine(QStringLiteral("--------"));
+    }
+    StatusBar1->SetPanelText(0, node->text(0));
+    lastShownTopic_ = index;
+}
+
+void TForm1::SelectTopic(int index) {
+    QTreeWidgetItem* node = TreeView1->ItemByAbsoluteIndex(index);
+    if (!node)
+        return;
+    for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    TreeView1->Select(node);
+    TreeView1->scrollToItem(node);
+}
+
+void TForm1::FocusTree() {
+    activateWindow();
+    TreeView1->setFocus(Qt::OtherFocusReason);
+    // Without a window manager the window may never be activated, so the
+    // tree would not see its focus: select the first node as focusing would.
+    if (!TreeView1->Selected() && TreeView1->topLevelItemCount() > 0)
+        TreeView1->Select(TreeView1->topLevelItem(0));
+}
+
+void TForm1::Tiskni2Click() {
+    if (PrintDialog1->Execute())
+        RichPrinter1->PrintRichText(RichEdit1, 1);
+}
+
+void TForm1::Nhled1Click() { RichPrinter1->Preview(RichEdit1); }
+
+void TForm1::Nastavtiskrnu1Click() { RichPrinter1->PageSetup(); }
+
+void TForm1::Konec2Click() { close(); }
+
+void TForm1::Koprovat2Click() { RichEdit1->CopyToClipboard(); }
+
+void TForm1::Vybratve2Click() { RichEdit1->SelectAllText(); }
+
+void TForm1::Najditext1Click() {
+    const int start = RichEdit1->SelStart(), length = RichEdit1->SelLength();
+    // The dialog's corner goes two characters past the end of the selection.
+    const QPoint at = RichEdit1->PosFromChar(start + length + 2);
+    FindDialog1->SetPosition(RichEdit1->viewport()->mapToGlobal(at));
+    FindDialog1->SetFindText(RichEdit1->Text().mid(start, length));
+    FindDialog1->Execute();
+}
+
+void TForm1::FindDialog1Find() {
+    const QString needle = FindDialog1->FindText();
+    if (needle.isEmpty())
+        return;
+    const QString text = RichEdit1->Text();
+    const int from = RichEdit1->SelStart() + RichEdit1->SelLength();
+    const qsizetype found = findAsciiCaseless(text, needle, std::min<qsizetype>(from, text.size()));
+    if (found >= 0)
+        RichEdit1->SetSelection(int(found), int(needle.size()));
+}
+
+void TForm1::Oprogramu2Click() {}
+
+void TForm1::MFLabel1Click() {}
+
+void TForm1::TreeView1Change() { ZobrazSoubor(); }
+
+void TForm1::TreeView1Click() { ZobrazSoubor(); }
+
+void TForm1::TreeView1KeyPress(QChar* key) {
+    if (*key == QLatin1Char('\r')) {
+        if (QTreeWidgetItem* node = TreeView1->Selected())
+            node->setExpanded(!node->isExpanded());
+    }
+    *key = QChar(0);
+}
+
+void TForm1::RichEdit1Change() {}

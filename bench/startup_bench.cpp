@@ -1,0 +1,32 @@
+// Creating the main window from its layout and showing topic 0: the part of
+// start-up the program itself controls. (Whole-process start-up is timed from
+// outside: bench/startup.sh.)
+#include "app/mainform.h"
+#include "app/registration.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+void BM_CreateMainWindowAndShowFirstTopic(benchmark::State& state) {
+    registerAllComponents();
+    TForm1::SetExecutableFolder(QStringLiteral(KDL_SOURCE_DIR));
+    for (auto _ : state) {
+        auto* form = new TForm1;
+        form->show();
+        form->FocusTree();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(form->LastShownTopic());
+        delete form;
+    }
+}
+BENCHMARK(BM_CreateMainWindowAndShowFirstTopic)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

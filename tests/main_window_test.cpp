@@ -1,0 +1,259 @@
+// The main window driven as a user drives it: start-up, choosing topics with
+// mouse and keyboard, missing and unreadable documents, the menu commands.
+#include "app/mainform.h"
+#include "app/registration.h"
+#include "menus/decomenus.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/menuitems.h"
+#include "platform/richedit/trichedit.h"
+#include "platform/stdctrls.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray rtf(const char* body) { return QByteArray("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\f0 ") + body + "}"; }
+
+struct MainWindow : ::testing::Test {
+    void SetUp() override {
+        registerAllComponents();
+        previous = TApplication::setReporter([this](const QString&, const QString& message) { reports << message; });
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkdir("data");
+        TForm1::SetExecutableFolder(dir.path());
+    }
+    void TearDown() override {
+        delete form;
+        TForm1::SetExecutableFolder(QString());
+        TApplication::setReporter(previous);
+        TPrintDialog::setStandIn({});
+    }
+    void write(int topic, const QByteArray& bytes) {
+        QFile f(dir.path() + "/data/" + QString::number(topic) + ".rtf");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void start() {
+        form = new TForm1;
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        form->FocusTree();
+        QCoreApplication::processEvents();
+    }
+    QString viewerText() const { return form->RichEdit1->Text(); }
+    QString panel0() const { return form->StatusBar1->PanelText(0); }
+    TTreeView* tree() const { return form->TreeView1; }
+    QTreeWidgetItem* node(int topic) const { return tree()->ItemByAbsoluteIndex(topic); }
+    void clickNode(QTreeWidgetItem* item) {
+        tree()->scrollToItem(item);
+        const QRect r = tree()->NodeRect(item);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    void key(Qt::Key k, const QString& text = {}) {
+        QTest::keyClick(tree(), k, Qt::NoModifier);
+        Q_UNUSED(text);
+    }
+
+    QTemporaryDir dir;
+    TForm1* form = nullptr;
+    QStringList reports;
+    TApplication::Reporter previous;
+};
+
+TEST_F(MainWindow, TreeHoldsTheSixtyTwoTopicsAllCollapsed) {
+    start();
+    EXPECT_EQ(tree()->TotalCount(), 62);
+    EXPECT_EQ(tree()->topLevelItemCount(), 2);
+    EXPECT_FALSE(tree()->rootIsDecorated());
+    const struct {
+        int index;
+        const char* caption;
+        int children;
+    } nodes[] = {{0, "Kolem dokola LÁTEK", 8}, {9, "Heroin", 0},           {23, "Přírodní halucinogeny", 7},
+                 {45, "Psychotropní látky jiných skupin", 10}, {56, "KONOPĺ (cannabis)", 2},
+                 {60, "Celá databáze", 0}, {61, "FAQ...", 0}};
+    for (const auto& n : nodes) {
+        QTreeWidgetItem* item = node(n.index);
+        ASSERT_TRUE(item) << n.index;
+        EXPECT_EQ(item->text(0), QString::fromUtf8(n.caption));
+        EXPECT_EQ(item->childCount(), n.children);
+        EXPECT_EQ(tree()->AbsoluteIndex(item), n.index);
+    }
+    EXPECT_EQ(node(56)->text(0).at(5), QChar(0x013A));
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it)
+        EXPECT_FALSE((*it)->isExpanded());
+}
+
+TEST_F(MainWindow, StartUpShowsTopicZeroAndItsCaption) {
+    write(0, rtf("Title page of the encyclopedia"));
+    form = new TForm1;
+    EXPECT_EQ(panel0(), "none");
+    EXPECT_EQ(viewerText(), "RichEdit1");
+    EXPECT_EQ(form->LastShownTopic(), -1);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->FocusTree();
+    EXPECT_EQ(tree()->Selected(), node(0));
+    EXPECT_EQ(panel0(), QString::fromUtf8("Kolem dokola LÁTEK"));
+    EXPECT_TRUE(viewerText().contains("Title page of the encyclopedia"));
+    EXPECT_EQ(form->LastShownTopic(), 0);
+    EXPECT_EQ(form->Width(), 640);
+    EXPECT_EQ(form->Height(), 480);
+}
+
+TEST_F(MainWindow, FaqLoadsItsOwnFileWithoutExpandingAnything) {
+    write(0, rtf("zero"));
+    write(61, rtf("Questions and answers"));
+    start();
+    clickNode(node(61));
+    EXPECT_EQ(form->LastShownTopic(), 61);
+    EXPECT_EQ(panel0(), "FAQ...");
+    EXPECT_TRUE(viewerText().contains("Questions and answers"));
+}
+
+TEST_F(MainWindow, AMouseSelectionLoadsTheFileOnce) {
+    write(0, rtf("zero"));
+    write(61, rtf("faq"));
+    start();
+    // How many change notifications one load of 61.rtf makes.
+    QSignalSpy direct(form->RichEdit1, &QTextEdit::textChanged);
+    form->RichEdit1->LoadFromFile(form->DocumentFileName(61));
+    const int perLoad = int(direct.count());
+    form->RichEdit1->LoadFromFile(form->DocumentFileName(0));
+
+    QSignalSpy spy(form->RichEdit1, &QTextEdit::textChanged);
+    clickNode(node(61));
+    EXPECT_EQ(spy.count(), perLoad);
+    // Clicking the shown topic again does nothing; so does a click on empty space.
+    clickNode(node(61));
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, QPoint(5, tree()->viewport()->height() - 3));
+    EXPECT_EQ(spy.count(), perLoad);
+    EXPECT_EQ(tree()->Selected(), node(61));
+}
+
+TEST_F(MainWindow, MissingDataShowsNoDataAndDoesNotRetry) {
+    start(); // no files at all
+    const QString noData = "NO DATA!\r\n--------";
+    EXPECT_TRUE(viewerText().startsWith(noData)) << qPrintable(viewerText());
+    EXPECT_EQ(panel0(), QString::fromUtf8("Kolem dokola LÁTEK"));
+    clickNode(node(61));
+    EXPECT_TRUE(viewerText().startsWith(noData));
+    EXPECT_EQ(panel0(), "FAQ...");
+    // The file appears now, but the topic counts as shown: a click does not retry.
+    write(61, rtf("late"));
+    clickNode(node(61));
+    EXPECT_TRUE(viewerText().startsWith(noData));
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(MainWindow, PlainTextFileIsShownAsPlainText) {
+    write(0, "first line\nsecond line\r\nthird line\rfourth");
+    start();
+    EXPECT_EQ(viewerText(), "first line\r\nsecond line\r\nthird line\r\nfourth");
+}
+
+TEST_F(MainWindow, UnreadableFileIsReportedAndLeavesTheStateAlone) {
+    write(0, rtf("zero"));
+    // Opens, but every read fails.
+    ASSERT_TRUE(QFile::link("/proc/self/mem", dir.path() + "/data/61.rtf"));
+    start();
+    clickNode(node(61));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0], "Failed to Load Stream");
+    EXPECT_EQ(form->LastShownTopic(), 0);
+    EXPECT_EQ(panel0(), QString::fromUtf8("Kolem dokola LÁTEK"));
+    // The next click on the same topic tries again.
+    clickNode(node(61));
+    EXPECT_EQ(reports.size(), 2);
+}
+
+TEST_F(MainWindow, EnterTogglesExpansionAndTypedLettersDoNotMove) {
+    write(0, rtf("zero"));
+    start();
+    QTreeWidgetItem* top = node(0);
+    ASSERT_EQ(tree()->Selected(), top);
+    QTest::keyClick(tree(), Qt::Key_Return);
+    EXPECT_TRUE(top->isExpanded());
+    QTest::keyClick(tree(), Qt::Key_Return);
+    EXPECT_FALSE(top->isExpanded());
+    QTest::keyClick(tree(), Qt::Key_Return);
+    // "F" would jump to "FAQ..." in a plain tree; here it does nothing.
+    QTest::keyClicks(tree(), "FDn");
+    EXPECT_EQ(tree()->Selected(), top);
+    // Arrow keys keep their meaning and show the new topic.
+    QTest::keyClick(tree(), Qt::Key_Down);
+    EXPECT_EQ(tree()->Selected(), node(1));
+    EXPECT_EQ(form->LastShownTopic(), 1);
+    EXPECT_EQ(panel0(), QString::fromUtf8("Něco na úvod"));
+}
+
+TEST_F(MainWindow, EnterWithoutSelectionDoesNothing) {
+    form = new TForm1;
+    QChar key('\r');
+    form->TreeView1KeyPress(&key);
+    EXPECT_TRUE(key.isNull());
+    EXPECT_EQ(tree()->Selected(), nullptr);
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it)
+        EXPECT_FALSE((*it)->isExpanded());
+}
+
+TEST_F(MainWindow, KonecClosesTheWindowLikeItsCloseButton) {
+    start();
+    TMenuItem* konec = form->MainMenu1->FindItem("Konec");
+    ASSERT_TRUE(konec);
+    konec->Click();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(MainWindow, CancellingThePrintDialogChangesNothing) {
+    write(0, rtf("zero"));
+    start();
+    int asked = 0;
+    TPrintDialog::setStandIn([&] { ++asked; return false; });
+    const QString before = viewerText();
+    form->MainMenu1->FindItem("Tiskni")->Click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(viewerText(), before);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(MainWindow, MenusAndPopupAsTheWindowDefinesThem) {
+    start();
+    QMenuBar* bar = form->findChild<TMenuBar*>("MenuBar1")->Bar();
+    QStringList titles;
+    for (QAction* a : bar->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"Soubor", "Text", "Pomoc"}));
+
+    QMenu* popup = form->DecoPopupMenu1->Menu(form->RichEdit1);
+    QStringList entries;
+    for (QAction* a : popup->actions())
+        entries << (a->isSeparator() ? "-" : a->text().section('\t', 0, 0));
+    EXPECT_EQ(entries, (QStringList{"-", QString::fromUtf8("Kopírovat"), QString::fromUtf8("Vybrat vše"), "-",
+                                    "Najdi text..."}));
+
+    // A hovered menu item's hint goes to status panel 2.
+    QMenu* soubor = bar->actions()[0]->menu();
+    soubor->actions()[0]->hover();
+    EXPECT_EQ(form->StatusBar1->PanelText(2), "Vytiskne zobrazená data");
+    EXPECT_EQ(form->StatusBar1->PanelCount(), 3);
+    EXPECT_EQ(form->StatusBar1->PanelBevel(1), TStatusBar::pbRaised);
+}
+
+TEST_F(MainWindow, ViewerShortcutsWorkWithThePopupClosed) {
+    write(0, rtf("alpha beta"));
+    start();
+    form->RichEdit1->setFocus();
+    QTest::keyClick(form->RichEdit1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(form->RichEdit1->SelStart(), 0);
+    EXPECT_EQ(form->RichEdit1->SelLength(), form->RichEdit1->TextLength());
+}
+
+} // namespace
