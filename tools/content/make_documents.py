@@ -299,9 +299,11 @@ COLOUR_TABLE = (
     "\\red128\\green128\\blue128;"
     "}"
 )
-HEADER = (
+HEADER_FONTS = (
     "{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1029" + FONT_TABLE + "\r\n"
     + COLOUR_TABLE + "\r\n"
+)
+HEADER_VIEW = (
     "{\\*\\generator make_documents 1.0;}"
     "\\paperw11906\\paperh16838\\margl1417\\margr850\\margt1701\\margb1417"
     "\\viewkind4\\uc1"
@@ -319,6 +321,7 @@ class RtfWriter:
         self.pictures_dir = pictures_dir
         self.warnings = warnings
         self.where = ""
+        self.numbered_lists: List[int] = []     # first number of each numbered list, in order
 
     def text(self, text: str) -> str:
         return encode_text(text, self.warnings, self.where)
@@ -350,20 +353,23 @@ class RtfWriter:
         self.parts.append(PARA + BODY + self.runs(text) + "\\par\r\n")
 
     def bullets(self, items: Sequence[str]) -> None:
+        # Lists as word processors write them since lists got their own table:
+        # the bullet or number as written in \listtext, the list it belongs to in \ls.
         for position, item in enumerate(items):
             space = "\\sa120" if position == len(items) - 1 else "\\sa40"
             self.parts.append(
-                "\\pard" + BODY + "{\\pntext\\f2\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf2\\pnindent0{\\pntxtb\\'b7}}"
-                "\\fi-360\\li720" + space + " " + self.runs(item) + "\\par\r\n")
+                "\\pard" + BODY + "{\\listtext\\f2\\'b7\\tab}\\ls1\\ilvl0\\fi-360\\li720" + space + " "
+                + self.runs(item) + "\\par\r\n")
 
     def numbers(self, items: Sequence[str], start: int) -> None:
+        # Every numbered list is a list of its own, so that its numbering restarts.
+        self.numbered_lists.append(start)
+        override = 1 + len(self.numbered_lists)
         for position, item in enumerate(items):
-            number = start + position
             space = "\\sa120" if position == len(items) - 1 else "\\sa40"
             self.parts.append(
-                "\\pard" + BODY + "{\\pntext\\f0 " + str(number) + ".\\tab}"
-                "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart" + str(start) + "\\pndec{\\pntxta.}}"
-                "\\fi-360\\li720" + space + " " + self.runs(item) + "\\par\r\n")
+                "\\pard" + BODY + "{\\listtext\\f0 " + str(start + position) + ".\\tab}"
+                "\\ls%d\\ilvl0\\fi-360\\li720" % override + space + " " + self.runs(item) + "\\par\r\n")
 
     def note(self, paragraphs: Sequence[str]) -> None:
         for position, text in enumerate(paragraphs):
@@ -443,8 +449,23 @@ class RtfWriter:
             elif block.kind == "picture":
                 self.picture(block.picture, block.lines[0])
 
+    def list_tables(self) -> str:
+        """The list table: list 1 is the bullet list, then one list per numbered list."""
+        lists = ["{\\list\\listtemplateid1\\listsimple{\\listlevel\\levelnfc23\\leveljc0\\levelfollow0"
+                 "\\levelstartat1\\levelindent0{\\leveltext\\'01\\'b7;}{\\levelnumbers;}\\f2\\fi-360\\li720}"
+                 "\\listid1}"]
+        overrides = ["{\\listoverride\\listid1\\listoverridecount0\\ls1}"]
+        for number, start in enumerate(self.numbered_lists, start=2):
+            lists.append("{\\list\\listtemplateid%d\\listsimple{\\listlevel\\levelnfc0\\leveljc0\\levelfollow0"
+                         "\\levelstartat%d\\levelindent0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}"
+                         "\\listid%d}" % (number, start, number))
+            overrides.append("{\\listoverride\\listid%d\\listoverridecount0\\ls%d}" % (number, number))
+        return ("{\\*\\listtable" + "".join(lists) + "}\r\n"
+                "{\\*\\listoverridetable" + "".join(overrides) + "}\r\n")
+
     def document(self) -> bytes:
-        body = HEADER + "\r\n" + "".join(self.parts) + "}\r\n"
+        body = (HEADER_FONTS + self.list_tables() + HEADER_VIEW + "\r\n"
+                + "".join(self.parts) + "}\r\n")
         return wrap_lines(body).encode("ascii")
 
 

@@ -158,7 +158,7 @@ class WrapTest(unittest.TestCase):
         writer = md.RtfWriter(PICTURES, [])
         writer.paragraph(("slovo \\{č\\} " * 80) + "x" * 500)
         writer.picture("skupiny.png", "")
-        flat = md.HEADER + "\r\n" + "".join(writer.parts) + "}\r\n"
+        flat = md.HEADER_FONTS + md.HEADER_VIEW + "\r\n" + "".join(writer.parts) + "}\r\n"
         wrapped = md.wrap_lines(flat)
         self.assertEqual(wrapped.replace("\r\n", ""), flat.replace("\r\n", ""))
         for line in wrapped.split("\r\n"):
@@ -191,8 +191,9 @@ class ParseTest(unittest.TestCase):
         self.assertIn("\\fcharset238 Times New Roman;", rtf)
         self.assertIn("\\fcharset238 Arial;", rtf)
         self.assertEqual(rtf.count("{"), rtf.count("}") + rtf.count("\\{") - rtf.count("\\}"))
-        self.assertEqual(rtf.count("{\\pntext\\f2\\'b7\\tab}"), 3)
-        self.assertIn("{\\pntext\\f0 2.\\tab}", rtf)
+        self.assertEqual(rtf.count("{\\listtext\\f2\\'b7\\tab}\\ls1\\ilvl0"), 3)
+        self.assertIn("{\\listtext\\f0 2.\\tab}\\ls2\\ilvl0", rtf)
+        self.assertIn("{\\listoverride\\listid2\\listoverridecount0\\ls2}", rtf)
         self.assertEqual(rtf.count("\\row"), 3)
         self.assertEqual(rtf.count("\\cellx"), 6)
         self.assertRegex(rtf, r"\{\\pict\\pngblip\\picw380\\pich250\\picwgoal5700\\pichgoal3750\r\n89504e47")
