@@ -1,0 +1,225 @@
+#include "platform/richedit/codepages.h"
+
+#include <QByteArray>
+#include <iconv.h>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace richedit {
+
+namespace {
+
+QByteArray iconvName(int codePage) {
+    switch (codePage) {
+    case kCodePageMacRoman: return "MACINTOSH";
+    case 932: return "CP932";
+    case 936: return "GBK";
+    case 949: return "CP949";
+    case 950: return "BIG5";
+    case 20127: return "ASCII";
+    case 28591: return "ISO-8859-1";
+    case 28592: return "ISO-8859-2";
+    case 65001: return "UTF-8";
+    default: return "CP" + QByteArray::number(codePage);
+    }
+}
+
+// Bytes of the "Symbol" font that have a Unicode counterpart; the letters are Greek.
+char16_t symbolChar(unsigned char byte) {
+    static const char16_t upper[26] = {u'Α', u'Β', u'Χ', u'Δ', u'Ε', u'Φ', u'Γ', u'Η', u'Ι', u'ϑ', u'Κ', u'Λ', u'Μ',
+                                       u'Ν', u'Ο', u'Π', u'Θ', u'Ρ', u'Σ', u'Τ', u'Υ', u'ς', u'Ω', u'Ξ', u'Ψ', u'Ζ'};
+    static const char16_t lower[26] = {u'α', u'β', u'χ', u'δ', u'ε', u'φ', u'γ', u'η', u'ι', u'ϕ', u'κ', u'λ', u'μ',
+                                       u'ν', u'ο', u'π', u'θ', u'ρ', u'σ', u'τ', u'υ', u'ϖ', u'ω', u'ξ', u'ψ', u'ζ'};
+    if (byte >= 'A' && byte <= 'Z') return upper[byte - 'A'];
+    if (byte >= 'a' && byte <= 'z') return lower[byte - 'a'];
+    switch (byte) {
+    case 0x22: return u'∀';
+    case 0x24: return u'∃';
+    case 0x27: return u'∋';
+    case 0x2A: return u'∗';
+    case 0x2D: return u'−';
+    case 0x40: return u'≅';
+    case 0x5C: return u'∴';
+    case 0x5E: return u'⊥';
+    case 0xA1: return u'ϒ';
+    case 0xA2: return u'′';
+    case 0xA3: return u'≤';
+    case 0xA4: return u'⁄';
+    case 0xA5: return u'∞';
+    case 0xA6: return u'ƒ';
+    case 0xA7: return u'♣';
+    case 0xA8: return u'♦';
+    case 0xA9: return u'♥';
+    case 0xAA: return u'♠';
+    case 0xAB: return u'↔';
+    case 0xAC: return u'←';
+    case 0xAD: return u'↑';
+    case 0xAE: return u'→';
+    case 0xAF: return u'↓';
+    case 0xB0: return u'°';
+    case 0xB1: return u'±';
+    case 0xB2: return u'″';
+    case 0xB3: return u'≥';
+    case 0xB4: return u'×';
+    case 0xB5: return u'∝';
+    case 0xB6: return u'∂';
+    case 0xB7: return u'•';
+    case 0xB8: return u'÷';
+    case 0xB9: return u'≠';
+    case 0xBA: return u'≡';
+    case 0xBB: return u'≈';
+    case 0xBC: return u'…';
+    case 0xD0: return u'∠';
+    case 0xD1: return u'∇';
+    case 0xD2: return u'®';
+    case 0xD3: return u'©';
+    case 0xD4: return u'™';
+    case 0xD5: return u'∏';
+    case 0xD6: return u'√';
+    case 0xD7: return u'⋅';
+    case 0xD8: return u'¬';
+    case 0xD9: return u'∧';
+    case 0xDA: return u'∨';
+    case 0xDB: return u'⇔';
+    case 0xDC: return u'⇐';
+    case 0xDD: return u'⇑';
+    case 0xDE: return u'⇒';
+    case 0xDF: return u'⇓';
+    case 0xE0: return u'◊';
+    case 0xE5: return u'∑';
+    case 0xF2: return u'∫';
+    default: return byte < 0x80 ? char16_t(byte) : u'\uFFFD';
+    }
+}
+
+// The few picture-font glyphs that documents use as list bullets.
+char16_t wingdingsChar(unsigned char byte) {
+    switch (byte) {
+    case 0x6C: return u'●';
+    case 0x6E: return u'■';
+    case 0x6F: return u'□';
+    case 0x71: return u'❑';
+    case 0x75: return u'◆';
+    case 0x76: return u'❖';
+    case 0x9F: return u'•';
+    case 0xA7: return u'▪';
+    case 0xA8: return u'◻';
+    case 0xD8: return u'➢';
+    case 0xE0: return u'➔';
+    case 0xE8: return u'➔';
+    case 0xF0: return u'⇨';
+    case 0xFC: return u'✓';
+    case 0xFE: return u'☑';
+    default: return byte < 0x80 ? char16_t(byte) : u'\uFFFD';
+    }
+}
+
+// Builds a byte table by asking iconv for each byte alone; false when iconv
+// does not know the page or the page has multi-byte sequences.
+bool buildWithIconv(int codePage, ByteTable& table) {
+    iconv_t cd = iconv_open("UTF-16LE", iconvName(codePage).constData());
+    if (cd == iconv_t(-1)) return false;
+    for (int byte = 0; byte < 256; ++byte) {
+        char in = char(byte);
+        char16_t out[4] = {};
+        char* inPtr = &in;
+        size_t inLeft = 1;
+        char* outPtr = reinterpret_cast<char*>(out);
+        size_t outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        table[byte] = (done == size_t(-1) || outLeft != sizeof out - 2) ? (byte < 0x80 ? char16_t(byte) : u'\uFFFD')
+                                                                       : out[0];
+    }
+    iconv_close(cd);
+    return true;
+}
+
+std::unique_ptr<ByteTable> makeTable(int codePage) {
+    auto table = std::make_unique<ByteTable>();
+    if (codePage == kCodePageSymbol || codePage == kCodePageWingdings) {
+        for (int byte = 0; byte < 256; ++byte)
+            (*table)[byte] = codePage == kCodePageSymbol ? symbolChar(byte) : wingdingsChar(byte);
+        return table;
+    }
+    if (buildWithIconv(codePage, *table)) return table;
+    if (buildWithIconv(1252, *table)) return table;
+    for (int byte = 0; byte < 256; ++byte) (*table)[byte] = char16_t(byte);  // Latin-1 as the last resort
+    return table;
+}
+
+}  // namespace
+
+int codePageForCharset(int charset) {
+    switch (charset) {
+    case 0: return 1252;
+    case 2: return kCodePageSymbol;
+    case 77: return kCodePageMacRoman;
+    case 128: return 932;
+    case 129: return 949;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    case 255: return 437;  // OEM
+    default: return 0;
+    }
+}
+
+bool isDoubleByteCodePage(int codePage) {
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+const ByteTable* byteTable(int codePage) {
+    if (isDoubleByteCodePage(codePage) || codePage == 65001) return nullptr;
+    static std::mutex mutex;
+    static std::map<int, std::unique_ptr<ByteTable>> tables;
+    std::lock_guard lock(mutex);
+    auto& slot = tables[codePage];
+    if (!slot) slot = makeTable(codePage);
+    return slot.get();
+}
+
+QString decodeCodePage(int codePage, const char* bytes, qsizetype size) {
+    QString result;
+    if (const ByteTable* table = byteTable(codePage)) {
+        result.resize(size);
+        char16_t* out = reinterpret_cast<char16_t*>(result.data());
+        for (qsizetype i = 0; i < size; ++i) out[i] = (*table)[static_cast<unsigned char>(bytes[i])];
+        return result;
+    }
+    if (codePage == 65001) return QString::fromUtf8(bytes, size);
+    iconv_t cd = iconv_open("UTF-16LE", iconvName(codePage).constData());
+    if (cd == iconv_t(-1)) return QString::fromLatin1(bytes, size);
+    result.resize(size);  // never more UTF-16 units than bytes for these pages
+    char* in = const_cast<char*>(bytes);
+    size_t inLeft = size_t(size);
+    char* outStart = reinterpret_cast<char*>(result.data());
+    char* out = outStart;
+    size_t outLeft = size_t(size) * 2;
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) != size_t(-1)) break;
+        if (outLeft < 2) break;
+        // An invalid or cut-off sequence: emit a replacement and step over one byte.
+        const char16_t replacement = u'\uFFFD';
+        memcpy(out, &replacement, 2);
+        out += 2;
+        outLeft -= 2;
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    result.resize((out - outStart) / 2);
+    return result;
+}
+
+}  // namespace richedit

@@ -1,0 +1,33 @@
+// Legacy code pages of RTF and plain-text documents, decoded to Unicode with
+// tables built once from the C library's iconv.
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace richedit {
+
+// Code page numbers as Windows names them; symbol fonts get their own pseudo pages.
+enum : int {
+    kCodePageSymbol = 42,      // "Symbol" font: letters map to Greek
+    kCodePageWingdings = 43,   // picture fonts used for list bullets
+    kCodePageMacRoman = 10000,
+};
+
+// Maps an RTF \fcharsetN value to a code page; 0 when the charset says "use the document's".
+int codePageForCharset(int charset);
+
+// A single-byte code page: one Unicode code unit for every byte.
+using ByteTable = std::array<char16_t, 256>;
+
+// The table for a single-byte code page, or nullptr for a double-byte one. Unknown
+// pages fall back to cp1252. Tables live for the whole run.
+const ByteTable* byteTable(int codePage);
+
+// True for the East Asian pages where a lead byte starts a two-byte character.
+bool isDoubleByteCodePage(int codePage);
+
+// Decodes bytes in any supported code page; undecodable bytes become U+FFFD.
+QString decodeCodePage(int codePage, const char* bytes, qsizetype size);
+
+}  // namespace richedit

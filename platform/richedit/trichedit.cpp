@@ -1,0 +1,232 @@
+#include "platform/richedit/trichedit.h"
+
+#include "platform/exceptions.h"
+#include "platform/richedit/pageformatter.h"
+#include "platform/richedit/rtfreader.h"
+
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <cstdio>
+#include <new>
+
+namespace {
+
+// Reads a document file whole; the errors are the ones the viewer's callers expect.
+QByteArray readDocumentFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(fileName);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) throw EOutOfResources(QStringLiteral("Failed to Load Stream"));
+    return bytes;
+}
+
+QTextDocument* readDocument(const QByteArray& bytes, const QFont& defaultFont, QObject* parent) {
+    auto* document = new QTextDocument(parent);
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(defaultFont);
+    try {
+        readRtfOrPlainText(bytes, document);
+    } catch (const std::bad_alloc&) {
+        delete document;
+        throw EOutOfResources(QStringLiteral("Failed to Load Stream"));
+    }
+    return document;
+}
+
+}  // namespace
+
+TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
+    setAcceptRichText(false);
+    setUndoRedoEnabled(false);
+    SetReadOnly(true);
+    SetScrollBars(ssBoth);
+    SetWordWrap(true);
+    applySelectionPalette();
+    auto* document = new QTextDocument(this);
+    document->setDefaultFont(font());
+    replaceDocument(document);
+}
+
+TRichEdit::~TRichEdit() = default;
+
+void TRichEdit::SetReadOnly(bool readOnly) {
+    setReadOnly(readOnly);
+    // Read-only still lets the reader select with the keyboard, as in any document viewer.
+    if (readOnly) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void TRichEdit::SetScrollBars(TScrollStyle style) {
+    scrollBars_ = style;
+    const bool horizontal = style == ssHorizontal || style == ssBoth;
+    const bool vertical = style == ssVertical || style == ssBoth;
+    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void TRichEdit::SetWordWrap(bool wrap) { setLineWrapMode(wrap ? WidgetWidth : NoWrap); }
+
+void TRichEdit::SetHideSelection(bool hide) {
+    hideSelection_ = hide;
+    applySelectionPalette();
+}
+
+void TRichEdit::applySelectionPalette() {
+    QPalette p = palette();
+    if (hideSelection_) {
+        p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Inactive, QPalette::Base));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Inactive, QPalette::Text));
+    } else {
+        p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+    }
+    if (p != palette()) setPalette(p);
+}
+
+void TRichEdit::changeEvent(QEvent* event) {
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) applySelectionPalette();  // settles: the second pass changes nothing
+}
+
+QStringList TRichEdit::Lines() const {
+    if (appendIntoFirstLine_ && TextLength() == 0) return {};
+    return Text().split(QStringLiteral("\r\n"));
+}
+
+void TRichEdit::SetLines(const QStringList& lines) {
+    Clear();
+    for (const QString& line : lines) AppendLine(line);
+}
+
+void TRichEdit::LoadFromFile(const QString& fileName) { LoadFromBytes(readDocumentFile(fileName)); }
+
+void TRichEdit::LoadFromBytes(const QByteArray& bytes) {
+    replaceDocument(readDocument(bytes, font(), this));
+    appendIntoFirstLine_ = document()->isEmpty();
+}
+
+void TRichEdit::Clear() {
+    auto* document = new QTextDocument(this);
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(font());
+    replaceDocument(document);
+    appendIntoFirstLine_ = true;
+}
+
+void TRichEdit::AppendLine(const QString& line) {
+    QString text = line;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    if (!appendIntoFirstLine_) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    cursor.insertText(text, QTextCharFormat());
+    appendIntoFirstLine_ = false;
+}
+
+void TRichEdit::replaceDocument(QTextDocument* document) {
+    QTextDocument* old = this->document();
+    formatter_.reset();
+    setDocument(document);
+    if (old && old != document && old->parent() == this) delete old;
+    connect(document, &QTextDocument::contentsChanged, this, &TRichEdit::contentChanged);
+    contentChanged();
+}
+
+void TRichEdit::contentChanged() {
+    breaksValid_ = false;
+    if (formatter_) formatter_->release();
+    emit OnChange();
+}
+
+const richedit::LineBreakIndex& TRichEdit::breaks() const {
+    if (!breaksValid_) {
+        breaks_.rebuild(*document());
+        breaksValid_ = true;
+    }
+    return breaks_;
+}
+
+QString TRichEdit::Text() const { return breaks().text(); }
+int TRichEdit::TextLength() const { return breaks().textLength(); }
+
+int TRichEdit::SelStart() const { return breaks().toTextIndex(textCursor().selectionStart()); }
+
+int TRichEdit::SelLength() const {
+    const QTextCursor cursor = textCursor();
+    return breaks().toTextIndex(cursor.selectionEnd()) - breaks().toTextIndex(cursor.selectionStart());
+}
+
+QString TRichEdit::SelText() const {
+    const QTextCursor cursor = textCursor();
+    return breaks().text(cursor.selectionStart(), cursor.selectionEnd());
+}
+
+void TRichEdit::SetSelection(int start, int length) {
+    const int n = TextLength();
+    const int from = std::clamp(start, 0, n);
+    const int to = int(std::clamp<qint64>(qint64(from) + std::max(0, length), from, n));
+    QTextCursor cursor(document());
+    cursor.setPosition(breaks().toDocumentPosition(from));
+    cursor.setPosition(breaks().toDocumentPosition(to), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void TRichEdit::CopyToClipboard() { copy(); }
+
+void TRichEdit::SelectAllText() { selectAll(); }
+
+QPoint TRichEdit::PosFromChar(int index) const {
+    QTextCursor cursor(document());
+    cursor.setPosition(breaks().toDocumentPosition(index));
+    return cursorRect(cursor).topLeft();
+}
+
+void TRichEdit::SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
+
+void TRichEdit::contextMenuEvent(QContextMenuEvent* event) {
+    // Only the owner's menu: the viewer offers no editing menu of its own.
+    if (popupMenu_) popupMenu_->popup(event->globalPos());
+    event->accept();
+}
+
+int TRichEdit::FormatRange(const FormatRangeRequest& request, bool render) {
+    if (!formatter_) formatter_ = std::make_unique<richedit::PageFormatter>(document());
+    richedit::PageFormatter::Request r;
+    r.painter = request.painter;
+    r.dpiX = request.targetDpiX;
+    r.dpiY = request.targetDpiY;
+    r.rectTwips = request.rectTwips;
+    r.firstPosition = breaks().toDocumentPosition(request.firstChar);
+    r.endPosition = request.lastChar < 0 ? -1 : breaks().toDocumentPosition(request.lastChar);
+    return breaks().toTextIndex(formatter_->format(r, render));
+}
+
+void TRichEdit::ReleaseFormatCache() {
+    if (formatter_) formatter_->release();
+}
+
+int dumpTextCommand(const QString& fileName) {
+    try {
+        const QByteArray bytes = readDocumentFile(fileName);
+        QTextDocument document;
+        document.setUndoRedoEnabled(false);
+        readRtfOrPlainText(bytes, &document);
+        richedit::LineBreakIndex index;
+        index.rebuild(document);
+        const QByteArray text = index.text().toUtf8();
+        fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        fflush(stdout);
+        return 0;
+    } catch (const Exception& error) {
+        fprintf(stderr, "%s\n", error.what());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        fprintf(stderr, "Failed to Load Stream\n");
+        return 1;
+    }
+}

@@ -1,0 +1,381 @@
+// The RTF and plain-text readers: input bytes -> text (CR LF breaks) and formats.
+#include "platform/richedit/rtfreader.h"
+#include "platform/richedit/textpositions.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextTable>
+#include <functional>
+#include <gtest/gtest.h>
+
+// Readable failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+QString viewerText(const QTextDocument& document) {
+    richedit::LineBreakIndex index;
+    index.rebuild(document);
+    return index.text();
+}
+
+// The format of the character at a text index (CR LF counting).
+QTextCharFormat formatAt(const QTextDocument& document, int textIndex) {
+    richedit::LineBreakIndex index;
+    index.rebuild(document);
+    const int position = index.toDocumentPosition(textIndex);
+    const QTextBlock block = document.findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().contains(position)) return it.fragment().charFormat();
+    return {};
+}
+
+QTextBlockFormat blockAt(const QTextDocument& document, int textIndex) {
+    richedit::LineBreakIndex index;
+    index.rebuild(document);
+    return document.findBlock(index.toDocumentPosition(textIndex)).blockFormat();
+}
+
+QByteArray pngHex(QColor color, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png.toHex();
+}
+
+QTextImageFormat firstImage(const QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) return it.fragment().charFormat().toImageFormat();
+    return {};
+}
+
+// A packed bitmap as documents embed it: a BMP file without its 14-byte file header.
+QByteArray dibHex() {
+    QImage image(2, 1, QImage::Format_RGB32);
+    image.setPixelColor(0, 0, QColor(255, 0, 0));
+    image.setPixelColor(1, 0, QColor(0, 255, 0));
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bmp.mid(14).toHex();
+}
+
+struct ReaderCase {
+    const char* name;
+    QByteArray rtf;
+    QString text;
+    std::function<void(const QTextDocument&)> check = nullptr;
+};
+
+const QByteArray kCzechFonts =
+    "{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman CE;}{\\f1\\fswiss\\fcharset0 Arial;}"
+    "{\\f2\\fnil\\fcharset2 Symbol;}{\\f3\\fcharset204 Arial CYR;}{\\f4\\fcharset161 Arial Greek;}}";
+
+std::vector<ReaderCase> readerCases() {
+    return {
+        {"cp1250 through the document code page",
+         "{\\rtf1\\ansi\\ansicpg1250 P\\'f8\\'edli\\'9a \\'9elu\\'9dou\\'e8k\\'fd k\\'f9\\'f2}",
+         QStringLiteral("Příliš žluťoučký kůň")},
+        {"cp1250 through the font's charset",
+         "{\\rtf1\\ansi\\deff0" + kCzechFonts + "\\f0 \\'e8\\'e1st\\'ec\\f1 \\'e8\\f3 \\'e4\\f4 \\'e1}",
+         QStringLiteral("částěèдα"),
+         [](const QTextDocument& d) { EXPECT_EQ(formatAt(d, 0).fontFamilies().toStringList(), QStringList{"Times New Roman"}); }},
+        {"plain text bytes outside escapes are decoded too", "{\\rtf1\\ansi\\ansicpg1250 \xe8\xe1st}", QStringLiteral("část")},
+        {"no code page given means cp1252", "{\\rtf1\\ansi caf\\'e9}", QStringLiteral("café")},
+        {"other single-byte pages", "{\\rtf1\\ansi\\ansicpg1251 \\'e4{\\mac\\'8e}}", QStringLiteral("дé")},
+        {"double-byte page keeps pairs together", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0x}", QStringLiteral("あx")},
+        {"symbol font letters become Greek", "{\\rtf1" + kCzechFonts + "{\\f2 p\\'b7}}", QStringLiteral("π•")},
+        {"unicode with one fallback character", "{\\rtf1\\uc1\\u269?\\u345\\'f8x}", QStringLiteral("čřx")},
+        {"unicode with no fallback", "{\\rtf1\\uc0\\u269 x}", QStringLiteral("čx")},
+        {"unicode with two fallback characters", "{\\rtf1\\uc2\\u269\\'e8\\'e8x\\u269 ab}", QStringLiteral("čxč")},
+        {"negative unicode values wrap to 16 bits", "{\\rtf1\\u-4064?}", QString(QChar(0xF020))},
+        {"skip count belongs to its group", "{\\rtf1{\\uc2\\u269 ab}\\u269 a}", QStringLiteral("čč")},
+        {"a group end stops the skipping", "{\\rtf1{\\uc3\\u269}xy}", QStringLiteral("čxy")},
+        {"special characters",
+         "{\\rtf1 a\\~b\\-c\\_d\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\tab e\\line f}",
+         QStringLiteral("a\u00A0b\u00ADc\u2011d—–•‘’“”\te\r\nf")},
+        {"escaped braces and backslash", "{\\rtf1 \\{x\\}\\\\}", QStringLiteral("{x}\\")},
+        {"paragraphs; the last mark ends the last line", "{\\rtf1 one\\par two\\par\n}", QStringLiteral("one\r\ntwo")},
+        {"empty paragraphs are kept", "{\\rtf1 a\\par\\par b}", QStringLiteral("a\r\n\r\nb")},
+        {"line ends in the source are not text", "{\\rtf1 ab\r\ncd\nef}", QStringLiteral("abcdef")},
+        {"nested groups restore formats", "{\\rtf1 a{\\b b{\\i c}d}e}", QStringLiteral("abcde"),
+         [](const QTextDocument& d) {
+             EXPECT_EQ(formatAt(d, 0).fontWeight(), QFont::Normal);
+             EXPECT_EQ(formatAt(d, 1).fontWeight(), QFont::Bold);
+             EXPECT_TRUE(formatAt(d, 2).fontItalic());
+             EXPECT_EQ(formatAt(d, 2).fontWeight(), QFont::Bold);
+             EXPECT_FALSE(formatAt(d, 3).fontItalic());
+             EXPECT_EQ(formatAt(d, 3).fontWeight(), QFont::Bold);
+             EXPECT_EQ(formatAt(d, 4).fontWeight(), QFont::Normal);
+         }},
+        {"character formats",
+         "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+         "\\fs32 a\\ul b\\ulnone\\strike c\\strike0\\cf1 d\\cf0\\cb2 e\\cb0\\super f\\nosupersub\\sub g\\plain h\\caps i}",
+         QStringLiteral("abcdefghi"),
+         [](const QTextDocument& d) {
+             EXPECT_DOUBLE_EQ(formatAt(d, 0).fontPointSize(), 16.0);
+             EXPECT_EQ(formatAt(d, 1).underlineStyle(), QTextCharFormat::SingleUnderline);
+             EXPECT_EQ(formatAt(d, 2).underlineStyle(), QTextCharFormat::NoUnderline);
+             EXPECT_TRUE(formatAt(d, 2).fontStrikeOut());
+             EXPECT_EQ(formatAt(d, 3).foreground().color(), QColor(255, 0, 0));
+             EXPECT_FALSE(formatAt(d, 4).hasProperty(QTextFormat::ForegroundBrush));
+             EXPECT_EQ(formatAt(d, 4).background().color(), QColor(0, 0, 255));
+             EXPECT_EQ(formatAt(d, 5).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+             EXPECT_EQ(formatAt(d, 6).verticalAlignment(), QTextCharFormat::AlignSubScript);
+             EXPECT_DOUBLE_EQ(formatAt(d, 7).fontPointSize(), 12.0);
+             EXPECT_EQ(formatAt(d, 7).verticalAlignment(), QTextCharFormat::AlignNormal);
+             EXPECT_EQ(formatAt(d, 8).fontCapitalization(), QFont::AllUppercase);
+         }},
+        {"hidden text is left out", "{\\rtf1 A{\\v hidden}B\\v C\\v0 D}", QStringLiteral("ABD")},
+        {"skipped destinations",
+         "{\\rtf1{\\info{\\title T}{\\author X}}{\\*\\unknown x{y}}{\\header H}{\\footer F}{\\stylesheet{\\s1 S;}}"
+         "A{\\footnote N}{\\*\\bkmkstart b}{\\annotation C}B{\\*\\panose 0}}",
+         QStringLiteral("AB")},
+        {"unknown control words are ignored but their text shows", "{\\rtf1 A\\foo12 B{\\bar C}}", QStringLiteral("ABC")},
+        {"binary data is skipped, braces in it too", "{\\rtf1 A{\\*\\blob\\bin3 }}}}B\\bin2 {{C}", QStringLiteral("ABC")},
+        {"binary data never past the end", "{\\rtf1 A\\bin999 xy", QStringLiteral("A")},
+        {"list text shows once",
+         "{\\rtf1" + kCzechFonts + "{\\pntext\\f2\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}Item\\par"
+         "{\\listtext\\pard\\plain\\f2 \\'b7\\tab}{\\pn{\\pntxtb x}}Two\\par}",
+         QStringLiteral("•\tItem\r\n•\tTwo")},
+        {"hyperlink shows its result as a link",
+         "{\\rtf1 see {\\field{\\*\\fldinst{HYPERLINK \"http://example.cz/a\"}}{\\fldrslt{link}}} end}",
+         QStringLiteral("see link end"),
+         [](const QTextDocument& d) {
+             const QTextCharFormat link = formatAt(d, 4);
+             EXPECT_TRUE(link.isAnchor());
+             EXPECT_EQ(link.anchorHref(), "http://example.cz/a");
+             EXPECT_EQ(link.underlineStyle(), QTextCharFormat::SingleUnderline);
+             EXPECT_TRUE(link.hasProperty(QTextFormat::ForegroundBrush));
+             EXPECT_FALSE(formatAt(d, 9).isAnchor());
+         }},
+        {"other fields show their result only", "{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}{\\field{\\fldinst DATE}}}",
+         QStringLiteral("7"), [](const QTextDocument& d) { EXPECT_FALSE(formatAt(d, 0).isAnchor()); }},
+        {"objects show their result", "{\\rtf1{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result R}}}",
+         QStringLiteral("R")},
+        {"page break starts a new paragraph on a new page", "{\\rtf1 A\\page B\\par\\page C}", QStringLiteral("A\r\nB\r\nC"),
+         [](const QTextDocument& d) {
+             EXPECT_EQ(blockAt(d, 0).pageBreakPolicy(), QTextFormat::PageBreak_Auto);
+             EXPECT_EQ(blockAt(d, 3).pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
+             EXPECT_EQ(blockAt(d, 6).pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
+         }},
+        {"paragraph formats",
+         "{\\rtf1\\pard\\qc\\li720\\ri360\\fi-360\\sb240\\sa120\\sl-480\\tx1440\\tqr\\tx2880 A\\par\\pard B\\par"
+         "\\qj\\sl360\\slmult1 C}",
+         QStringLiteral("A\r\nB\r\nC"),
+         [](const QTextDocument& d) {
+             const QTextBlockFormat a = blockAt(d, 0);
+             EXPECT_EQ(a.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+             EXPECT_DOUBLE_EQ(a.leftMargin(), 48);
+             EXPECT_DOUBLE_EQ(a.rightMargin(), 24);
+             EXPECT_DOUBLE_EQ(a.textIndent(), -24);
+             EXPECT_DOUBLE_EQ(a.topMargin(), 16);
+             EXPECT_DOUBLE_EQ(a.bottomMargin(), 8);
+             EXPECT_EQ(a.lineHeightType(), QTextBlockFormat::FixedHeight);
+             EXPECT_DOUBLE_EQ(a.lineHeight(), 32);
+             ASSERT_EQ(a.tabPositions().size(), 3);  // the hanging indent adds one at the left indent
+             EXPECT_DOUBLE_EQ(a.tabPositions()[1].position, 96);
+             EXPECT_EQ(a.tabPositions()[2].type, QTextOption::RightTab);
+             EXPECT_DOUBLE_EQ(blockAt(d, 3).leftMargin(), 0);
+             EXPECT_EQ(blockAt(d, 6).alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+             EXPECT_EQ(blockAt(d, 6).lineHeightType(), QTextBlockFormat::ProportionalHeight);
+             EXPECT_DOUBLE_EQ(blockAt(d, 6).lineHeight(), 150);
+         }},
+        {"a table with its cell widths",
+         "{\\rtf1 Before\\par\\trowd\\trgaph108\\clbrdrt\\brdrs\\cellx1500\\cellx4500\\pard\\intbl A\\cell B1\\par B2\\cell\\row"
+         "\\trowd\\cellx1500\\cellx4500\\pard\\intbl C\\cell D\\cell\\row\\pard After\\par}",
+         QStringLiteral("Before\r\nA\r\nB1\r\nB2\r\nC\r\nD\r\nAfter"),
+         [](const QTextDocument& d) {
+             const auto frames = d.rootFrame()->childFrames();
+             ASSERT_EQ(frames.size(), 1);
+             auto* table = qobject_cast<QTextTable*>(frames[0]);
+             ASSERT_NE(table, nullptr);
+             EXPECT_EQ(table->rows(), 2);
+             EXPECT_EQ(table->columns(), 2);
+             const auto widths = table->format().columnWidthConstraints();
+             ASSERT_EQ(widths.size(), 2);
+             EXPECT_DOUBLE_EQ(widths[0].rawValue(), 100);
+             EXPECT_DOUBLE_EQ(widths[1].rawValue(), 200);
+             EXPECT_GT(table->format().border(), 0);
+             EXPECT_EQ(table->cellAt(0, 1).firstCursorPosition().block().text(), "B1");
+             EXPECT_EQ(table->cellAt(1, 0).firstCursorPosition().block().text(), "C");
+         }},
+        {"a cut-off table shows what was read", "{\\rtf1\\trowd\\cellx1000\\intbl A\\cell B",
+         // a table can neither open nor close a document: empty lines stand around it
+         QStringLiteral("\r\nA\r\nB\r\n")},
+        {"nested table cells are flattened into the outer cell",
+         "{\\rtf1\\trowd\\cellx3000\\intbl X\\par\\itap2 n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000"
+         "\\cellx2000\\nestrow}{\\nonesttables\\par}\\itap1\\cell\\row}",
+         QStringLiteral("\r\nX\r\nn1\r\nn2\r\n\r\n")},
+        {"a cut-off file shows what was read", "{\\rtf1 Hello {\\b wor", QStringLiteral("Hello wor")},
+        {"text after the document's end is ignored", "{\\rtf1 In}Out", QStringLiteral("In")},
+        {"byte-order mark and white space before the signature", "\xEF\xBB\xBF \r\n{\\rtf1 ok}", QStringLiteral("ok")},
+        {"font names lose their script suffix; sizes are half points",
+         "{\\rtf1" + kCzechFonts + "\\f3\\fs21 x}", QStringLiteral("x"),
+         [](const QTextDocument& d) {
+             EXPECT_EQ(formatAt(d, 0).fontFamilies().toStringList(), QStringList{"Arial"});
+             EXPECT_DOUBLE_EQ(formatAt(d, 0).fontPointSize(), 10.5);
+         }},
+        {"a PNG picture sized by its goal",
+         "{\\rtf1 a{\\pict\\pngblip\\picw4\\pich2\\picwgoal1500\\pichgoal600 " + pngHex(Qt::red, {4, 2}) + "}b}",
+         QString::fromUtf16(u"a\uFFFCb"),
+         [](const QTextDocument& d) {
+             const QTextImageFormat image = firstImage(d);
+             ASSERT_TRUE(image.isValid());
+             EXPECT_DOUBLE_EQ(image.width(), 100);
+             EXPECT_DOUBLE_EQ(image.height(), 40);
+             const QImage stored = d.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+             ASSERT_FALSE(stored.isNull());
+             EXPECT_EQ(stored.pixelColor(0, 0), QColor(Qt::red));
+         }},
+        {"picture scaling and the shape picture preferred",
+         "{\\rtf1{\\*\\shppict{\\pict\\pngblip\\picscalex50\\picscaley200 " + pngHex(Qt::blue, {10, 10}) +
+             "}}{\\nonshppict{\\pict\\wmetafile8\\picw100\\pich100 0102}}}",
+         QString::fromUtf16(u"\uFFFC"),
+         [](const QTextDocument& d) {
+             const QTextImageFormat image = firstImage(d);
+             EXPECT_DOUBLE_EQ(image.width(), 5);
+             EXPECT_DOUBLE_EQ(image.height(), 20);
+         }},
+        {"a metafile is an empty frame of its size", "{\\rtf1{\\pict\\wmetafile8\\picwgoal1440\\pichgoal720 0102ff}}",
+         QString::fromUtf16(u"\uFFFC"),
+         [](const QTextDocument& d) {
+             const QTextImageFormat image = firstImage(d);
+             EXPECT_DOUBLE_EQ(image.width(), 96);
+             EXPECT_DOUBLE_EQ(image.height(), 48);
+         }},
+        {"a broken picture is an empty frame", "{\\rtf1{\\pict\\pngblip\\picwgoal300\\pichgoal300 89504e47}}",
+         QString::fromUtf16(u"\uFFFC"), [](const QTextDocument& d) { EXPECT_DOUBLE_EQ(firstImage(d).width(), 20); }},
+        {"a device-independent bitmap",
+         "{\\rtf1{\\pict\\dibitmap0\\picw2\\pich1 " + dibHex() + "}}", QString::fromUtf16(u"\uFFFC"),
+         [](const QTextDocument& d) {
+             const QTextImageFormat image = firstImage(d);
+             const QImage stored = d.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+             ASSERT_EQ(stored.size(), QSize(2, 1));
+             EXPECT_EQ(stored.pixelColor(0, 0), QColor(255, 0, 0));
+             EXPECT_EQ(stored.pixelColor(1, 0), QColor(0, 255, 0));
+         }},
+        {"characters that would split blocks stay out", "{\\rtf1 a\\u8233?b\\u-560?\\'0d\\'0ac\\u0?}",
+         QStringLiteral("a\r\nbc")},
+    };
+}
+
+TEST(RtfReader, Cases) {
+    for (const ReaderCase& c : readerCases()) {
+        SCOPED_TRACE(c.name);
+        QTextDocument document;
+        ASSERT_TRUE(readRtf(c.rtf, &document));
+        EXPECT_EQ(viewerText(document), c.text);
+        if (c.check) c.check(document);
+    }
+}
+
+TEST(RtfReader, ReportsAnErrorOnlyWhenTheSignatureIsMissing) {
+    struct {
+        QByteArray bytes;
+        bool rtf;
+    } cases[] = {{"{\\rtf1}", true}, {"  {\\rtf", true}, {"\xEF\xBB\xBF{\\rtf1 x}", true}, {"", false},
+                 {"rtf", false},     {"{\\rt", false},  {"x{\\rtf1}", false},              {"{ \\rtf1}", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        QTextDocument document;
+        document.setPlainText("old");
+        EXPECT_EQ(readRtf(c.bytes, &document), c.rtf);
+        if (!c.rtf) EXPECT_EQ(document.toPlainText(), "old");
+    }
+}
+
+TEST(RtfReader, DeepNestingKeepsTheTextWithoutExhaustingTheStack) {
+    const int depth = 200000;
+    const QByteArray rtf = "{\\rtf1 a" + QByteArray(depth, '{') + "\\b deep" + QByteArray(depth, '}') + "z}";
+    QTextDocument document;
+    ASSERT_TRUE(readRtf(rtf, &document));
+    EXPECT_EQ(viewerText(document), "adeepz");
+    // Below the limit formats are restored as usual.
+    const QByteArray shallow = "{\\rtf1 a" + QByteArray(500, '{') + "\\b b" + QByteArray(500, '}') + "c}";
+    ASSERT_TRUE(readRtf(shallow, &document));
+    EXPECT_EQ(formatAt(document, 2).fontWeight(), QFont::Normal);
+}
+
+TEST(PlainTextReader, EveryKindOfLineBreakIsOneBreak) {
+    struct {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"LF", "a\nb", "a\r\nb"},
+        {"CR LF", "a\r\nb", "a\r\nb"},
+        {"lone CR", "a\rb", "a\r\nb"},
+        {"mixed, with empty lines", "a\r\n\nb\r\rc\n", "a\r\n\r\nb\r\n\r\nc\r\n"},
+        {"UTF-8", "\xc5\x99\xc3\xad", QStringLiteral("ří")},
+        {"UTF-8 with byte-order mark", "\xEF\xBB\xBFx", "x"},
+        {"not UTF-8: cp1250", "\xf8\xed\x9a", QStringLiteral("říš")},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument document;
+        readPlainText(c.bytes, &document);
+        EXPECT_EQ(viewerText(document), c.text);
+    }
+}
+
+TEST(PlainTextReader, FallbackAppliesWhenTheBytesAreNotRtf) {
+    QTextDocument document;
+    EXPECT_FALSE(readRtfOrPlainText("{\\b not rtf}\r\nline", &document));
+    EXPECT_EQ(viewerText(document), "{\\b not rtf}\r\nline");
+    EXPECT_TRUE(readRtfOrPlainText("{\\rtf1 rtf}", &document));
+    EXPECT_EQ(viewerText(document), "rtf");
+}
+
+TEST(LineBreakIndex, MapsBothWaysAroundEveryKindOfBreak) {
+    QTextDocument document;
+    ASSERT_TRUE(readRtf("{\\rtf1 ab\\par c\\line d\\par\\trowd\\cellx500\\intbl e\\cell\\row\\pard f}", &document));
+    richedit::LineBreakIndex index;
+    index.rebuild(document);
+    const QString text = index.text();
+    ASSERT_EQ(text.size(), index.textLength());
+    // Every text index maps to a document position whose text index is the same,
+    // or, in the middle of a CR LF, the index right after the pair.
+    for (int i = 0; i <= index.textLength(); ++i) {
+        const int back = index.toTextIndex(index.toDocumentPosition(i));
+        if (i > 0 && text[i - 1] == u'\r') EXPECT_EQ(back, i + 1) << i;
+        else EXPECT_EQ(back, i) << i;
+    }
+    EXPECT_EQ(index.toDocumentPosition(-5), 0);
+    EXPECT_EQ(index.toDocumentPosition(1 << 30), index.documentLength());
+    EXPECT_EQ(index.text(3, 4), "c");
+}
+
+// Files as word processors write them, checked by their text.
+TEST(RtfReader, FilesFromWordProcessors) {
+    struct {
+        const char* file;
+        QStringList mustContain;
+    } cases[] = {
+        {"writer.rtf", {"Příliš žluťoučký kůň úpěl ďábelské ódy.", "První odrážka", "Buňka 1"}},
+        {"abiword.rtf", {"Příliš žluťoučký kůň úpěl ďábelské ódy.", "Druhý odstavec"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile file(QStringLiteral(KDL_TEST_DATA "/rtf/") + c.file);
+        if (!file.exists()) GTEST_SKIP() << "fixture missing";
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QTextDocument document;
+        ASSERT_TRUE(readRtf(file.readAll(), &document));
+        const QString text = viewerText(document);
+        for (const QString& piece : c.mustContain) EXPECT_TRUE(text.contains(piece)) << piece.toStdString();
+        EXPECT_FALSE(text.contains(u'\uFFFD'));
+    }
+}
+
+}  // namespace
