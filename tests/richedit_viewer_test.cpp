@@ -1,1 +1,251 @@
+// TRichEdit as the program drives it: loading with the two-stage rule, CR LF
+// positions in text and selection, the find helpers, clipboard and popup menu.
+#include "platform/exceptions.h"
+#include "platform/richedit/trichedit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+TEST(TRichEdit, StartsReadOnlyWrappingWithBothScrollBarsAndVisibleSelection) {
+    TRichEdit edit;
+    EXPECT_TRUE(edit.ReadOnly());
+    EXPECT_TRUE(edit.WordWrap());
+    EXPECT_EQ(edit.ScrollBars(), TRichEdit::ssBoth);
+    EXPECT_FALSE(edit.HideSelection());
+    EXPECT_EQ(edit.palette().color(QPalette::Inactive, QPalette::Highlight),
+              edit.palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_TRUE(edit.textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    EXPECT_EQ(edit.TextLength(), 0);
+    EXPECT_TRUE(edit.Lines().isEmpty());
+}
+
+TEST(TRichEdit, PropertiesSetByNameAsTheLayoutLoaderDoes) {
+    TRichEdit edit;
+    EXPECT_TRUE(edit.setProperty("ScrollBars", QStringLiteral("ssVertical")));
+    EXPECT_EQ(edit.ScrollBars(), TRichEdit::ssVertical);
+    EXPECT_EQ(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(edit.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_TRUE(edit.setProperty("Lines", QStringList{"RichEdit1"}));
+    EXPECT_EQ(edit.Text(), "RichEdit1");
+    EXPECT_TRUE(edit.setProperty("WordWrap", false));
+    EXPECT_EQ(edit.lineWrapMode(), QTextEdit::NoWrap);
+    EXPECT_TRUE(edit.setProperty("HideSelection", true));
+    EXPECT_NE(edit.palette().color(QPalette::Inactive, QPalette::Highlight),
+              edit.palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_TRUE(edit.setProperty("ReadOnly", true));
+}
+
+TEST(TRichEdit, NoDataLinesAfterClear) {
+    TRichEdit edit;
+    edit.LoadFromBytes("{\\rtf1 old\\par text}");
+    edit.Clear();
+    edit.AppendLine("NO DATA!");
+    edit.AppendLine("--------");
+    EXPECT_EQ(edit.Text(), "NO DATA!\r\n--------");
+    EXPECT_EQ(edit.Lines(), (QStringList{"NO DATA!", "--------"}));
+    edit.AppendLine("");
+    edit.AppendLine("x");
+    EXPECT_EQ(edit.Text(), "NO DATA!\r\n--------\r\n\r\nx");
+}
+
+TEST(TRichEdit, LoadsFilesWithTheTwoStageRule) {
+    QTemporaryDir dir;
+    TRichEdit edit;
+    edit.LoadFromFile(writeFile(dir, "a.rtf", "{\\rtf1\\ansi\\ansicpg1250 {\\b Hero\\'ef}n\\par x}"));
+    EXPECT_EQ(edit.Text(), QStringLiteral("Heroďn\r\nx"));
+    edit.LoadFromFile(writeFile(dir, "b.rtf", "plain\rtext\n"));
+    EXPECT_EQ(edit.Text(), "plain\r\ntext\r\n");
+    edit.LoadFromFile(writeFile(dir, "empty.rtf", ""));
+    EXPECT_EQ(edit.Text(), "");
+
+    const QString missing = dir.filePath("missing.rtf");
+    try {
+        edit.LoadFromFile(missing);
+        FAIL() << "no error";
+    } catch (const EFOpenError& error) {
+        EXPECT_EQ(error.message(), "Cannot open file " + missing);
+        EXPECT_EQ(error.fileName(), missing);
+    }
+    EXPECT_THROW(edit.LoadFromFile(dir.path()), Exception);  // a folder opens but cannot be read
+}
+
+TEST(TRichEdit, OnChangeWhenTheContentChanges) {
+    TRichEdit edit;
+    QSignalSpy spy(&edit, &TRichEdit::OnChange);
+    edit.LoadFromBytes("{\\rtf1 a}");
+    EXPECT_GE(spy.count(), 1);
+    spy.clear();
+    edit.AppendLine("b");
+    EXPECT_GE(spy.count(), 1);
+    spy.clear();
+    edit.SetSelection(0, 1);
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST(TRichEdit, SelectionCountsEveryLineBreakAsTwoCharacters) {
+    TRichEdit edit;
+    edit.LoadFromBytes("{\\rtf1 A\\par BC\\line D\\par\\trowd\\cellx900\\cellx1800\\intbl E\\cell F\\cell\\row\\pard G}");
+    const QString text = edit.Text();
+    ASSERT_EQ(text, "A\r\nBC\r\nD\r\nE\r\nF\r\nG");
+    EXPECT_EQ(edit.TextLength(), text.size());
+    struct {
+        int start, length;
+        int selStart, selLength;
+    } cases[] = {
+        {3, 2, 3, 2},      // "BC"
+        {1, 4, 1, 4},      // the break before and B C
+        {0, 100, 0, 17},   // clamped to the end
+        {2, 0, 3, 0},      // between CR and LF: after the break
+        {-4, 1, 0, 1},
+        {100, 3, 17, 0},
+        {5, -2, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << "," << c.length);
+        edit.SetSelection(c.start, c.length);
+        EXPECT_EQ(edit.SelStart(), c.selStart);
+        EXPECT_EQ(edit.SelLength(), c.selLength);
+        EXPECT_EQ(edit.SelText(), text.mid(c.selStart, c.selLength));
+    }
+    // The find loop of the main window: search the text after the selection, select the match.
+    edit.SetSelection(0, 0);
+    for (const QString& needle : {QStringLiteral("D"), QStringLiteral("F"), QStringLiteral("G")}) {
+        const int from = edit.SelStart() + edit.SelLength();
+        const int at = edit.Text().indexOf(needle, from);
+        ASSERT_GE(at, 0);
+        edit.SetSelection(at, needle.size());
+        EXPECT_EQ(edit.SelText(), needle);
+    }
+    edit.SelectAllText();
+    EXPECT_EQ(edit.SelStart(), 0);
+    EXPECT_EQ(edit.SelLength(), text.size());
+    EXPECT_EQ(edit.SelText(), text);
+}
+
+TEST(TRichEdit, SettingTheSelectionScrollsItIntoView) {
+    TRichEdit edit;
+    edit.resize(200, 100);
+    edit.show();
+    QStringList lines;
+    for (int i = 0; i < 200; ++i) lines << QStringLiteral("line %1").arg(i);
+    edit.SetLines(lines);
+    QApplication::processEvents();
+    EXPECT_EQ(edit.verticalScrollBar()->value(), 0);
+    const int at = edit.Text().indexOf("line 150");
+    edit.SetSelection(at, 8);
+    QApplication::processEvents();
+    EXPECT_GT(edit.verticalScrollBar()->value(), 0);
+    const QPoint point = edit.PosFromChar(at);
+    EXPECT_TRUE(edit.viewport()->rect().contains(point));
+}
+
+TEST(TRichEdit, PositionOfACharacter) {
+    TRichEdit edit;
+    edit.resize(300, 200);
+    edit.show();
+    edit.LoadFromBytes("{\\rtf1 ab\\par cd}");
+    QApplication::processEvents();
+    const QPoint a = edit.PosFromChar(0), b = edit.PosFromChar(1), c = edit.PosFromChar(4);
+    EXPECT_GT(b.x(), a.x());
+    EXPECT_EQ(b.y(), a.y());
+    EXPECT_GT(c.y(), a.y());
+    EXPECT_EQ(c.x(), a.x());
+    // Past the end: the position after the last character, never a crash.
+    EXPECT_EQ(edit.PosFromChar(1000), edit.PosFromChar(edit.TextLength()));
+    EXPECT_EQ(edit.PosFromChar(-3), a);
+}
+
+TEST(TRichEdit, WrapsAtTheControlsWidth) {
+    TRichEdit edit;
+    edit.resize(150, 300);
+    edit.show();
+    edit.LoadFromBytes("{\\rtf1 " + QByteArray("word ").repeated(60) + "}");
+    QApplication::processEvents();
+    const auto lineCount = [&] { return edit.document()->begin().layout()->lineCount(); };
+    EXPECT_GT(lineCount(), 3);
+    edit.SetWordWrap(false);
+    QApplication::processEvents();
+    EXPECT_EQ(lineCount(), 1);
+}
+
+TEST(TRichEdit, CopyPutsRichAndPlainTextOnTheClipboard) {
+    TRichEdit edit;
+    edit.LoadFromBytes("{\\rtf1 one {\\b two} three}");
+    edit.SetSelection(4, 3);
+    edit.CopyToClipboard();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), "two");
+    EXPECT_TRUE(data->hasHtml());
+    EXPECT_TRUE(data->html().contains("two"));
+    EXPECT_EQ(edit.Text(), "one two three");  // read-only: nothing else changed
+}
+
+TEST(TRichEdit, RightClickShowsTheOwnersPopupMenu) {
+    TRichEdit edit;
+    edit.show();
+    QMenu menu;
+    menu.addAction("Kopírovat");
+    QContextMenuEvent noMenu(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit.viewport(), &noMenu);
+    EXPECT_FALSE(menu.isVisible());
+    edit.SetPopupMenu(&menu);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit.viewport(), &event);
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
+}
+
+TEST(TRichEdit, PlainTextUsesTheOwnersFont) {
+    QWidget owner;
+    QFont font("Liberation Sans");
+    font.setPixelSize(11);
+    owner.setFont(font);
+    TRichEdit edit(&owner);
+    edit.LoadFromBytes("plain");
+    EXPECT_EQ(edit.document()->defaultFont().pixelSize(), 11);
+}
+
+// --dump-text prints exactly Text() in UTF-8.
+TEST(DumpTextCommand, PrintsTheViewersTextOrTheError) {
+    QTemporaryDir dir;
+    const QString input = writeFile(dir, "in.rtf", "{\\rtf1\\ansi\\ansicpg1250 \\'e8a\\par b}");
+    const QString output = dir.filePath("out.txt");
+    fflush(stdout);
+    const int saved = dup(fileno(stdout));
+    ASSERT_NE(freopen(output.toLocal8Bit().constData(), "w", stdout), nullptr);
+    const int ok = dumpTextCommand(input);
+    fflush(stdout);
+    dup2(saved, fileno(stdout));
+    close(saved);
+    EXPECT_EQ(ok, 0);
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\xc4\x8d" "a\r\nb"));
+    EXPECT_EQ(dumpTextCommand(dir.filePath("missing.rtf")), 1);
+}
+
+}  // namespace

@@ -128,7 +128,7 @@ void TRichEdit::AppendLine(const QString& line) {
 }
 
 void TRichEdit::replaceDocument(QTextDocument* document) {
-    QTextDocument* old = this->document();
+    const QPointer<QTextDocument> old = this->document();  // Qt deletes the one it created itself
     formatter_.reset();
     setDocument(document);
     if (old && old != document && old->parent() == this) delete old;
