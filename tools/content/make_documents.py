@@ -358,7 +358,7 @@ class RtfWriter:
         for position, item in enumerate(items):
             space = "\\sa120" if position == len(items) - 1 else "\\sa40"
             self.parts.append(
-                "\\pard" + BODY + "{\\listtext\\f2\\'b7\\tab}\\ls1\\ilvl0\\fi-360\\li720" + space + " "
+                "\\pard" + BODY + "{\\listtext\\f2\\'b7\\tab}\\ls1\\ilvl0\\fi-360\\li720\\tx720" + space + " "
                 + self.runs(item) + "\\par\r\n")
 
     def numbers(self, items: Sequence[str], start: int) -> None:
@@ -369,7 +369,7 @@ class RtfWriter:
             space = "\\sa120" if position == len(items) - 1 else "\\sa40"
             self.parts.append(
                 "\\pard" + BODY + "{\\listtext\\f0 " + str(start + position) + ".\\tab}"
-                "\\ls%d\\ilvl0\\fi-360\\li720" % override + space + " " + self.runs(item) + "\\par\r\n")
+                "\\ls%d\\ilvl0\\fi-360\\li720\\tx720" % override + space + " " + self.runs(item) + "\\par\r\n")
 
     def note(self, paragraphs: Sequence[str]) -> None:
         for position, text in enumerate(paragraphs):
