@@ -5,11 +5,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextFrame>
 #include <QTextLayout>
-#include <QTextTable>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <limits>
 
 namespace richedit {
 
@@ -17,53 +17,19 @@ namespace {
 
 constexpr qreal kScreenDpi = 96.0;
 
-// Lengths in the screen document are 96-dpi pixels; a layout for another device
-// needs them in that device's pixels. Fonts (points) and pictures scale by themselves.
-void scaleBlockFormats(QTextDocument* document, qreal sx, qreal sy) {
+// Lengths in the screen document are 96-dpi pixels. Qt's layout converts most of
+// them for a device of another resolution (vertical spacing, tabs, tables, line
+// heights, pictures) but not the horizontal paragraph indents: those we convert.
+void scaleIndents(QTextDocument* document, qreal factor) {
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat f = block.blockFormat();
         bool changed = false;
-        const auto scale = [&](QTextFormat::Property property, qreal factor) {
-            if (!f.hasProperty(property)) return;
+        for (const auto property : {QTextFormat::BlockLeftMargin, QTextFormat::BlockRightMargin, QTextFormat::TextIndent}) {
+            if (!f.hasProperty(property)) continue;
             f.setProperty(property, f.doubleProperty(property) * factor);
-            changed = true;
-        };
-        scale(QTextFormat::BlockLeftMargin, sx);
-        scale(QTextFormat::BlockRightMargin, sx);
-        scale(QTextFormat::TextIndent, sx);
-        scale(QTextFormat::BlockTopMargin, sy);
-        scale(QTextFormat::BlockBottomMargin, sy);
-        if (f.hasProperty(QTextFormat::LineHeight) &&
-            (f.lineHeightType() == QTextBlockFormat::FixedHeight || f.lineHeightType() == QTextBlockFormat::MinimumHeight))
-            scale(QTextFormat::LineHeight, sy);
-        if (f.hasProperty(QTextFormat::TabPositions)) {
-            QList<QTextOption::Tab> tabs = f.tabPositions();
-            for (QTextOption::Tab& tab : tabs) tab.position *= sx;
-            f.setTabPositions(tabs);
             changed = true;
         }
         if (changed) QTextCursor(block).setBlockFormat(f);
-    }
-}
-
-void scaleTables(QTextFrame* frame, qreal sx, qreal sy) {
-    for (QTextFrame* child : frame->childFrames()) {
-        if (auto* table = qobject_cast<QTextTable*>(child)) {
-            QTextTableFormat f = table->format();
-            QList<QTextLength> widths = f.columnWidthConstraints();
-            for (QTextLength& width : widths)
-                if (width.type() == QTextLength::FixedLength) width = QTextLength(QTextLength::FixedLength, width.rawValue() * sx);
-            f.setColumnWidthConstraints(widths);
-            f.setCellPadding(f.cellPadding() * sx);
-            f.setCellSpacing(f.cellSpacing() * sx);
-            f.setBorder(f.border() * sy);
-            f.setLeftMargin(f.leftMargin() * sx);
-            f.setRightMargin(f.rightMargin() * sx);
-            f.setTopMargin(f.topMargin() * sy);
-            f.setBottomMargin(f.bottomMargin() * sy);
-            table->setFormat(f);
-        }
-        scaleTables(child, sx, sy);
     }
 }
 
@@ -75,9 +41,7 @@ PageFormatter::~PageFormatter() = default;
 void PageFormatter::release() {
     document_.reset();
     lines_.clear();
-    pageStarts_.clear();
-    pageNumbers_.clear();
-    overhangBottom_.clear();
+    pages_.clear();
     dpiX_ = dpiY_ = 0;
     pageSize_ = QSizeF();
     lastReturned_ = lastReturnedPage_ = -1;
@@ -90,11 +54,8 @@ void PageFormatter::layOut(int dpiX, int dpiY, QSizeF pageSize) {
     pageSize_ = pageSize;
     document_.reset(source_->clone());
     document_->setUndoRedoEnabled(false);
-    const qreal sx = dpiX / kScreenDpi, sy = dpiY / kScreenDpi;
-    scaleBlockFormats(document_.get(), sx, sy);
-    scaleTables(document_->rootFrame(), sx, sy);
+    scaleIndents(document_.get(), dpiX / kScreenDpi);
     QTextOption option = document_->defaultTextOption();
-    option.setTabStopDistance(option.tabStopDistance() * sx);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document_->setDefaultTextOption(option);
     QFont font = document_->defaultFont();
@@ -107,11 +68,11 @@ void PageFormatter::layOut(int dpiX, int dpiY, QSizeF pageSize) {
     measuringDevice_.setDotsPerMeterY(qRound(dpiY / 0.0254));
     QAbstractTextDocumentLayout* layout = document_->documentLayout();
     layout->setPaintDevice(&measuringDevice_);
+    // Qt's paginated layout moves a line that does not fit, and a paragraph that
+    // asks for a page break, to the top of the next page.
     document_->setPageSize(pageSize);
     layout->documentSize();  // lays the whole text out
 
-    const qreal pageHeight = pageSize.height();
-    int pages = 0;
     for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
         const QTextLayout* blockLayout = block.layout();
         if (!blockLayout || blockLayout->lineCount() == 0) continue;
@@ -120,39 +81,76 @@ void PageFormatter::layOut(int dpiX, int dpiY, QSizeF pageSize) {
         for (int i = 0; i < blockLayout->lineCount(); ++i) {
             const QTextLine line = blockLayout->lineAt(i);
             const qreal top = origin + line.y();
-            const qreal height = line.height();
-            // A line belongs to the page its upper part is on (robust to rounding at page edges).
-            const int page = int(std::floor((top + std::min(height, pageHeight) / 2) / pageHeight));
-            lines_.push_back(Line{block.position() + line.textStart(), top, top + height, std::max(0, page)});
-            pages = std::max(pages, lines_.back().page + 1);
+            lines_.push_back(Line{block.position() + line.textStart(), top, top + line.height(), 0});
         }
     }
-    // Pages in layout order that hold at least one line start.
-    std::vector<int> minPosition(size_t(pages), INT_MAX);
-    std::vector<qreal> maxBottom(size_t(pages), 0);
+    cutPages(pageSize.height());
+}
+
+void PageFormatter::cutPages(qreal pageHeight) {
+    constexpr qreal kSlack = 0.5;  // rounding in the layout
+    // Lines by the layout's page: the page their upper part is on.
+    std::vector<std::vector<size_t>> byLayoutPage;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        const qreal height = line.bottom - line.top;
+        const qint64 page = std::clamp<qint64>(qint64(std::floor((line.top + std::min(height, pageHeight) / 2) / pageHeight)), 0, 10'000'000);
+        if (size_t(page) >= byLayoutPage.size()) byLayoutPage.resize(size_t(page) + 1);
+        byLayoutPage[size_t(page)].push_back(i);
+    }
+    // The layout leaves a line taller than a page where it starts; such a line
+    // gets a page of its own, from its top, and is clipped to it.
+    std::vector<int> minPosition;
+    for (size_t layoutPage = 0; layoutPage < byLayoutPage.size(); ++layoutPage) {
+        const std::vector<size_t>& onPage = byLayoutPage[layoutPage];
+        if (onPage.empty()) continue;
+        const qreal pageTop = layoutPage * pageHeight;
+        qreal splitAt = std::numeric_limits<qreal>::max();
+        for (size_t i : onPage) {
+            const Line& line = lines_[i];
+            if (line.bottom - line.top > pageHeight + kSlack && line.top > pageTop + kSlack) splitAt = std::min(splitAt, line.top);
+        }
+        const bool split = splitAt != std::numeric_limits<qreal>::max();
+        bool hasUpper = false;
+        for (size_t i : onPage) hasUpper |= !split || lines_[i].top < splitAt;
+        const int upper = int(pages_.size());
+        if (hasUpper) {
+            pages_.push_back(Page{INT_MAX, pageTop, pageTop, split ? splitAt : pageTop + pageHeight});
+            minPosition.push_back(INT_MAX);
+        }
+        const int lower = int(pages_.size());
+        if (split) {
+            pages_.push_back(Page{INT_MAX, splitAt, splitAt, splitAt + pageHeight});
+            minPosition.push_back(INT_MAX);
+        }
+        for (size_t i : onPage) {
+            Line& line = lines_[i];
+            line.page = split && line.top >= splitAt ? lower : upper;
+            minPosition[size_t(line.page)] = std::min(minPosition[size_t(line.page)], line.position);
+        }
+    }
+    // A page starts at its smallest position or a later page's, whichever is smaller
+    // (table cells side by side are not in position order).
+    int start = INT_MAX;
+    for (size_t i = pages_.size(); i-- > 0;) pages_[i].start = start = std::min(start, minPosition[i]);
+    // What an oversized line spills below its page is not drawn again on the next.
+    std::vector<qreal> lowestBottom(pages_.size(), 0), highestTop(pages_.size(), std::numeric_limits<qreal>::max());
     for (const Line& line : lines_) {
-        minPosition[size_t(line.page)] = std::min(minPosition[size_t(line.page)], line.position);
-        maxBottom[size_t(line.page)] = std::max(maxBottom[size_t(line.page)], line.bottom);
+        lowestBottom[size_t(line.page)] = std::max(lowestBottom[size_t(line.page)], line.bottom);
+        highestTop[size_t(line.page)] = std::min(highestTop[size_t(line.page)], line.top);
     }
-    int suffixMin = INT_MAX;
-    std::vector<int> startFrom(static_cast<size_t>(pages));
-    for (int page = pages - 1; page >= 0; --page) startFrom[size_t(page)] = suffixMin = std::min(suffixMin, minPosition[size_t(page)]);
     qreal overhang = 0;
-    for (int page = 0; page < pages; ++page) {
-        if (minPosition[size_t(page)] != INT_MAX) {
-            pageNumbers_.push_back(page);
-            pageStarts_.push_back(startFrom[size_t(page)]);
-            overhangBottom_.push_back(overhang);
-        }
-        overhang = std::max(overhang, maxBottom[size_t(page)]);
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        pages_[i].clipTop = std::max(pages_[i].clipTop, std::min(overhang, highestTop[i]));
+        overhang = std::max(overhang, lowestBottom[i]);
     }
 }
 
-int PageFormatter::pageOf(int position) const {
+const PageFormatter::Line& PageFormatter::lineAt(int position) const {
     auto it = std::upper_bound(lines_.begin(), lines_.end(), position,
                                [](int p, const Line& line) { return p < line.position; });
     if (it != lines_.begin()) --it;
-    return it->page;
+    return *it;
 }
 
 int PageFormatter::format(const Request& request, bool render) {
@@ -166,42 +164,32 @@ int PageFormatter::format(const Request& request, bool render) {
     // Smaller than a pixel: nothing can be placed, but the caller must still get to the end.
     const QSizeF pageSize(std::max<qreal>(rect.width(), 1), std::max<qreal>(rect.height(), 1));
     if (!document_ || dpiX != dpiX_ || dpiY != dpiY_ || pageSize != pageSize_) layOut(dpiX, dpiY, pageSize);
-    if (lines_.empty() || pageNumbers_.empty()) return end;
+    if (lines_.empty() || pages_.empty()) return end;
 
-    size_t entry;
-    if (first == lastReturned_ && lastReturnedPage_ >= 0) {
-        entry = size_t(lastReturnedPage_);
-    } else {
-        const int page = pageOf(first);
-        entry = size_t(std::lower_bound(pageNumbers_.begin(), pageNumbers_.end(), page) - pageNumbers_.begin());
-        if (entry >= pageNumbers_.size()) entry = pageNumbers_.size() - 1;
-    }
-    size_t next = entry + 1;
-    while (next < pageStarts_.size() && pageStarts_[next] <= first) ++next;  // every round must move on
-    const int result = next < pageStarts_.size() ? std::min(pageStarts_[next], end) : end;
+    // The page after the one we just reported is the next page even where
+    // positions are not in page order.
+    const size_t page = first == lastReturned_ && lastReturnedPage_ >= 0 ? size_t(lastReturnedPage_)
+                                                                          : size_t(lineAt(first).page);
+    size_t next = page + 1;
+    while (next < pages_.size() && pages_[next].start <= first) ++next;  // every round must move on
+    const int result = next < pages_.size() ? std::min(pages_[next].start, end) : end;
     lastReturned_ = result;
-    lastReturnedPage_ = next < pageStarts_.size() ? int(next) : -1;
+    lastReturnedPage_ = next < pages_.size() ? int(next) : -1;
 
     if (render && request.painter) {
-        const int page = pageNumbers_[entry];
-        const qreal pageTop = page * pageSize.height();
-        qreal clipTop = std::max(pageTop, overhangBottom_[entry]);
-        qreal clipBottom = pageTop + pageSize.height();
-        if (first > pageStarts_[entry]) {  // a start inside the page: draw from its line on
-            const auto it = std::upper_bound(lines_.begin(), lines_.end(), first,
-                                             [](int p, const Line& line) { return p < line.position; });
-            clipTop = std::max(clipTop, std::prev(it)->top);
-        }
+        const Page& p = pages_[page];
+        qreal clipTop = p.clipTop, clipBottom = p.clipBottom;
+        if (first > p.start) clipTop = std::max(clipTop, lineAt(first).top);  // a start inside the page
         if (end < length) {
             const auto it = std::lower_bound(lines_.begin(), lines_.end(), end,
-                                             [](const Line& line, int p) { return line.position < p; });
-            if (it != lines_.end() && it->page == page) clipBottom = std::min(clipBottom, it->top);
+                                             [](const Line& line, int position) { return line.position < position; });
+            if (it != lines_.end() && size_t(it->page) == page) clipBottom = std::min(clipBottom, it->top);
         }
         if (clipBottom > clipTop) {
             QPainter* painter = request.painter;
             painter->save();
             painter->setClipRect(rect, Qt::IntersectClip);
-            painter->translate(rect.left(), rect.top() - pageTop);
+            painter->translate(rect.left(), rect.top() - p.origin);
             QAbstractTextDocumentLayout::PaintContext context;
             context.clip = QRectF(0, clipTop, pageSize.width(), clipBottom - clipTop);
             context.palette.setColor(QPalette::Text, Qt::black);

@@ -34,26 +34,31 @@ public:
     void release();
 
     // For tests and benchmarks: the number of pages the current layout has.
-    int pageCount() const { return int(pageStarts_.size()); }
+    int pageCount() const { return int(pages_.size()); }
 
 private:
     struct Line {
         int position;  // document position of the line's first character
         qreal top, bottom;
-        int page;
+        int page;      // index into pages_
+    };
+    // A page: the strip of the layout from origin to origin + page height, drawn
+    // between clipTop and clipBottom.
+    struct Page {
+        int start;     // smallest line position on this page or later ones
+        qreal origin, clipTop, clipBottom;
     };
     void layOut(int dpiX, int dpiY, QSizeF pageSize);
-    int pageOf(int position) const;
+    void cutPages(qreal pageHeight);
+    const Line& lineAt(int position) const;
 
     const QTextDocument* source_;
     std::unique_ptr<QTextDocument> document_;
     QImage measuringDevice_;
     int dpiX_ = 0, dpiY_ = 0;
     QSizeF pageSize_;
-    std::vector<Line> lines_;           // in document order
-    std::vector<int> pageStarts_;       // per page that holds a line start: the smallest position on it or later
-    std::vector<int> pageNumbers_;      // the layout page of each entry in pageStarts_
-    std::vector<qreal> overhangBottom_; // per entry: the lowest bottom of lines on earlier pages
+    std::vector<Line> lines_;  // in document order
+    std::vector<Page> pages_;
     int lastReturned_ = -1, lastReturnedPage_ = -1;
 };
 
