@@ -2,6 +2,7 @@
 
 #include "controls/decorative.h"
 #include "docking/dock.h"
+#include "layouts/resources.h"
 #include "menus/decomenus.h"
 #include "platform/components.h"
 #include "platform/dialogs.h"
@@ -16,6 +17,7 @@ void registerAllComponents() {
     if (done)
         return;
     done = true;
+    initLayoutResources();
     registerFontSubstitutions();
     registerStandardControls();
     registerMenuComponents();

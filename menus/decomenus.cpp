@@ -23,7 +23,7 @@ void TMenuBar::Rebuild() {
         return;
     for (TMenuItem* top : menu_->Items()) {
         QMenu* sub = bar_->addMenu(top->Caption());
-        sub->setObjectName(top->objectName());
+        sub->setObjectName(top->objectName() + QLatin1String("Menu"));
         if (!top->Bitmap().isNull())
             sub->menuAction()->setIcon(QIcon(keyedByLowerLeft(top->Bitmap())));
         populateMenu(sub, top->Items(), [this](const QString& hint) { ShowHint(hint); });

@@ -273,9 +273,11 @@ private:
         return spec;
     }
 
+    // Components of this layout first: controls may own helper objects of the same name.
     QObject* find(const QString& name) const {
-        if (root_->objectName() == name)
-            return root_;
+        for (const Item& item : items_)
+            if (item.object->objectName() == name)
+                return item.object;
         return root_->findChild<QObject*>(name, Qt::FindChildrenRecursively);
     }
 

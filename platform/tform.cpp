@@ -46,6 +46,33 @@ void TForm::SetIcon(const QPixmap& icon) {
     setWindowIcon(QIcon(icon));
 }
 
+void TForm::SetWidth(int v) {
+    outerSize_ = QSize(v, Height());
+    resize(std::max(0, v - frameExtra().width()), height());
+}
+
+void TForm::SetHeight(int v) {
+    outerSize_ = QSize(outerSize_.isValid() ? outerSize_.width() : Width(), v);
+    resize(width(), std::max(0, v - frameExtra().height()));
+}
+
+void TForm::SetClientWidth(int v) {
+    outerSize_ = QSize();
+    resize(v, height());
+}
+
+void TForm::SetClientHeight(int v) {
+    outerSize_ = QSize();
+    resize(width(), v);
+}
+
+void TForm::applyOuterSize() {
+    if (!outerSize_.isValid())
+        return;
+    const QSize extra = frameExtra();
+    resize(std::max(0, outerSize_.width() - extra.width()), std::max(0, outerSize_.height() - extra.height()));
+}
+
 QSize TForm::frameExtra() const {
     if (!isVisible())
         return {0, 0};
@@ -56,6 +83,7 @@ QSize TForm::frameExtra() const {
 void TForm::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
+        applyOuterSize();
         if (position_ == poScreenCenter || position_ == poDesktopCenter || position_ == poMainFormCenter) {
             QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
             if (s) {
@@ -66,6 +94,7 @@ void TForm::showEvent(QShowEvent* event) {
         }
     }
     QWidget::showEvent(event);
+    applyOuterSize();
     emit OnShow();
 }
 

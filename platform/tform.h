@@ -43,13 +43,13 @@ public:
     int Top() const { return y(); }
     void SetTop(int v) { move(x(), v); }
     int Width() const { return width() + frameExtra().width(); }
-    void SetWidth(int v) { resize(std::max(0, v - frameExtra().width()), height()); }
+    void SetWidth(int v);
     int Height() const { return height() + frameExtra().height(); }
-    void SetHeight(int v) { resize(width(), std::max(0, v - frameExtra().height())); }
+    void SetHeight(int v);
     int ClientWidth() const { return width(); }
-    void SetClientWidth(int v) { resize(v, height()); }
+    void SetClientWidth(int v);
     int ClientHeight() const { return height(); }
-    void SetClientHeight(int v) { resize(width(), v); }
+    void SetClientHeight(int v);
     uint Color() const { return color_; }
     void SetColor(uint color);
     FontSpec Font() const { return font_; }
@@ -82,6 +82,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The size the window frame adds around the client area.
     QSize frameExtra() const;
+    // Once the frame is known, gives the window the outer size it was asked for.
+    void applyOuterSize();
 
 private:
     TFormBorderStyle borderStyle_ = bsSizeable;
@@ -92,6 +94,7 @@ private:
     bool keyPreview_ = false;
     bool placed_ = false;
     int modalResult_ = mrNone;
+    QSize outerSize_; // the asked-for outer size; invalid when the client size was asked for
 };
 
 // Looks up a component of `form` by name, failing loudly when the layout lacks it.

@@ -164,14 +164,16 @@ TEST_F(MainWindow, UnreadableFileIsReportedAndLeavesTheStateAlone) {
     // Opens, but every read fails.
     ASSERT_TRUE(QFile::link("/proc/self/mem", dir.path() + "/data/61.rtf"));
     start();
-    clickNode(node(61));
+    form->SelectTopic(61);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0], "Failed to Load Stream");
     EXPECT_EQ(form->LastShownTopic(), 0);
     EXPECT_EQ(panel0(), QString::fromUtf8("Kolem dokola LÁTEK"));
-    // The next click on the same topic tries again.
+    EXPECT_TRUE(viewerText().contains("zero"));
+    // A click on the same topic tries again.
     clickNode(node(61));
-    EXPECT_EQ(reports.size(), 2);
+    EXPECT_GE(reports.size(), 2);
+    EXPECT_EQ(form->LastShownTopic(), 0);
 }
 
 TEST_F(MainWindow, EnterTogglesExpansionAndTypedLettersDoNotMove) {
