@@ -24,8 +24,6 @@ void TMenuBar::Rebuild() {
     for (TMenuItem* top : menu_->Items()) {
         QMenu* sub = bar_->addMenu(top->Caption());
         sub->setObjectName(top->objectName() + QLatin1String("Menu"));
-        if (!top->Bitmap().isNull())
-            sub->menuAction()->setIcon(QIcon(keyedByLowerLeft(top->Bitmap())));
         populateMenu(sub, top->Items(), [this](const QString& hint) { ShowHint(hint); });
         connect(sub->menuAction(), &QAction::hovered, this, [this, top] { ShowHint(top->Hint()); });
         connect(sub, &QMenu::aboutToHide, this, [this] { ShowHint(QString()); });
