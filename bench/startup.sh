@@ -11,7 +11,7 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 times=()
 for ((i = 0; i < n; i++)); do
   start=$(date +%s%N)
-  "$exe" --screenshot "$tmp/s.png" >/dev/null
+  "$exe" --screenshot "$tmp/s.png" >/dev/null 2>&1
   end=$(date +%s%N)
   times+=($(((end - start) / 1000000)))
 done
