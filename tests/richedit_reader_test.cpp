@@ -78,7 +78,8 @@ struct ReaderCase {
 
 const QByteArray kCzechFonts =
     "{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman CE;}{\\f1\\fswiss\\fcharset0 Arial;}"
-    "{\\f2\\fnil\\fcharset2 Symbol;}{\\f3\\fcharset204 Arial CYR;}{\\f4\\fcharset161 Arial Greek;}}";
+    "{\\f2\\fnil\\fcharset2 Symbol;}{\\f3\\fcharset204 Arial CYR;}{\\f4\\fcharset161 Arial Greek;}"
+    "{\\f5\\fnil\\fcharset2 Wingdings;}}";
 
 std::vector<ReaderCase> readerCases() {
     return {
@@ -93,7 +94,10 @@ std::vector<ReaderCase> readerCases() {
         {"no code page given means cp1252", "{\\rtf1\\ansi caf\\'e9}", QStringLiteral("café")},
         {"other single-byte pages", "{\\rtf1\\ansi\\ansicpg1251 \\'e4{\\mac\\'8e}}", QStringLiteral("дé")},
         {"double-byte page keeps pairs together", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0x}", QStringLiteral("あx")},
-        {"symbol font letters become Greek", "{\\rtf1" + kCzechFonts + "{\\f2 p\\'b7}}", QStringLiteral("π•")},
+        {"symbol font letters become Greek; picture-font bullets their Unicode look-alikes",
+         "{\\rtf1" + kCzechFonts + "{\\f2 p\\'b7}{\\f5\\'a7\\'d8}}", QStringLiteral("π•▪➢")},
+        {"symbol glyphs written as private-use unicode", "{\\rtf1" + kCzechFonts + "{\\f2\\u-3913?\\u61552?}\\u-3913?}",
+         QString::fromUtf16(u"•π\uF0B7")},
         {"unicode with one fallback character", "{\\rtf1\\uc1\\u269?\\u345\\'f8x}", QStringLiteral("čřx")},
         {"unicode with no fallback", "{\\rtf1\\uc0\\u269 x}", QStringLiteral("čx")},
         {"unicode with two fallback characters", "{\\rtf1\\uc2\\u269\\'e8\\'e8x\\u269 ab}", QStringLiteral("čxč")},
@@ -356,25 +360,34 @@ TEST(LineBreakIndex, MapsBothWaysAroundEveryKindOfBreak) {
     EXPECT_EQ(index.text(3, 4), "c");
 }
 
-// Files as word processors write them, checked by their text.
+// Files as word processors write them (the same page saved by two of them):
+// Czech text, formats, lists, a table, a link and a picture.
 TEST(RtfReader, FilesFromWordProcessors) {
-    struct {
-        const char* file;
-        QStringList mustContain;
-    } cases[] = {
-        {"writer.rtf", {"Příliš žluťoučký kůň úpěl ďábelské ódy.", "První odrážka", "Buňka 1"}},
-        {"abiword.rtf", {"Příliš žluťoučký kůň úpěl ďábelské ódy.", "Druhý odstavec"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        QFile file(QStringLiteral(KDL_TEST_DATA "/rtf/") + c.file);
-        if (!file.exists()) GTEST_SKIP() << "fixture missing";
+    for (const char* name : {"writer.rtf", "abiword.rtf"}) {
+        SCOPED_TRACE(name);
+        QFile file(QStringLiteral(KDL_TEST_DATA "/rtf/") + name);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QTextDocument document;
         ASSERT_TRUE(readRtf(file.readAll(), &document));
         const QString text = viewerText(document);
-        for (const QString& piece : c.mustContain) EXPECT_TRUE(text.contains(piece)) << piece.toStdString();
+        for (const char* piece : {"Kolem dokola látek\r\nPříliš žluťoučký kůň úpěl ďábelské ódy.\r\n",
+                                  "Tučně, kurzíva, podtržení, odkaz.", "•\tPrvní odrážka\r\n•\tDruhá odrážka\r\n",
+                                  "Buňka 1\r\nBuňka 2\r\nBuňka 3\r\nBuňka 4\r\n", "Druhý odstavec"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(piece))) << piece << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(u'\uFFFD'));
+        EXPECT_EQ(text.count(u'\uFFFC'), 1);  // the picture once, though written twice
+
+        const int link = text.indexOf("odkaz");
+        EXPECT_EQ(formatAt(document, link).anchorHref(), "http://example.cz/");
+        EXPECT_EQ(formatAt(document, text.indexOf(QStringLiteral("Tučně"))).fontWeight(), QFont::Bold);
+        EXPECT_TRUE(formatAt(document, text.indexOf(QStringLiteral("kurzíva"))).fontItalic());
+        const QTextImageFormat image = firstImage(document);
+        const QImage stored = document.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+        ASSERT_FALSE(stored.isNull());
+        EXPECT_EQ(stored.pixelColor(0, 0), QColor(0, 128, 255));
+        int tables = 0;
+        for (QTextFrame* frame : document.rootFrame()->childFrames()) tables += qobject_cast<QTextTable*>(frame) != nullptr;
+        EXPECT_EQ(tables, 1);
     }
 }
 

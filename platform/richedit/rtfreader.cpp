@@ -16,6 +16,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <climits>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -263,6 +264,7 @@ private:
     // text
     void addBytes(const char* bytes, qsizetype count);
     void flushBytes();
+    void commitFontName();
     void addText(QStringView text);
     void addChar(char16_t c);
     int currentCodePage();
@@ -309,6 +311,8 @@ private:
 
     QByteArray pendingBytes_;
     int pendingCodePage_ = 0;
+    // The code page of the last font asked about; the font table resets it.
+    int codePageFont_ = INT_MIN, codePageDocument_ = 0, codePage_ = 0;
 
     CharState formatState_;
     QTextCharFormat format_;
@@ -339,6 +343,8 @@ void RtfReader::read(qsizetype start) {
     document_->clear();
     document_->setUndoRedoEnabled(false);
     cursor_ = QTextCursor(document_);
+    // One edit for the whole document: Qt then neither lays out nor rescans frames after every insertion.
+    cursor_.beginEditBlock();
     stack_.reserve(64);
     stack_.push_back(Group{});  // outside the \rtf group
     while (pos_ < size_ && !done_) {
@@ -356,6 +362,7 @@ void RtfReader::read(qsizetype start) {
         }
     }
     finishDocument();  // a cut-off file shows what was read
+    cursor_.endEditBlock();
 }
 
 // The last paragraph mark of a document ends its last line rather than starting
@@ -518,12 +525,7 @@ void RtfReader::closeGroup() {
         return;
     }
     const Group closing = stack_.back();
-    if (closing.dest == Dest::FontTable && fontTableCurrent_ >= 0 && !fontNameBytes_.isEmpty()) {
-        // An entry without its terminating semicolon.
-        fonts_[fontTableCurrent_].family =
-            cleanFamilyName(decodeCodePage(documentCodePage_, fontNameBytes_.constData(), fontNameBytes_.size()));
-        fontNameBytes_.clear();
-    }
+    if (closing.dest == Dest::FontTable && !fontNameBytes_.isEmpty()) commitFontName();  // no semicolon
     stack_.pop_back();
     if (closing.dest == Dest::Picture && stack_.size() == pictureDepth_) finishPicture();
     if (closing.dest == Dest::FieldInstruction && closing.field >= 0 && g().dest != Dest::FieldInstruction)
@@ -621,6 +623,7 @@ void RtfReader::controlWord(std::string_view word, bool hasParam, int param) {
             return;
         case Kw::FontCharset:
             if (fontTableCurrent_ >= 0) fonts_[fontTableCurrent_].codePage = codePageForCharset(param);
+            codePageFont_ = INT_MIN;
             return;
         case Kw::FontRoman: case Kw::FontSwiss: case Kw::FontModern: case Kw::FontScript: case Kw::FontDecor:
         case Kw::FontTech:
@@ -683,7 +686,12 @@ void RtfReader::controlWord(std::string_view word, bool hasParam, int param) {
     case Kw::UcSkip: g().ucSkip = std::clamp(param, 0, 10); return;
     case Kw::Unicode: {
         flushBytes();
-        const char16_t unit = char16_t(param < 0 ? param + 65536 : param);
+        char16_t unit = char16_t(param < 0 ? param + 65536 : param);
+        // Symbol fonts written as Unicode land in the private-use block F0xx: the low byte is the glyph.
+        if (unit >= 0xF020 && unit <= 0xF0FF) {
+            const int codePage = currentCodePage();
+            if (codePage == kCodePageSymbol || codePage == kCodePageWingdings) unit = (*byteTable(codePage))[unit & 0xFF];
+        }
         addChar(unit);
         skipChars_ = g().ucSkip;
         return;
@@ -805,11 +813,16 @@ void RtfReader::applyParaWord(Kw kw, bool hasParam, int param) {
 
 int RtfReader::currentCodePage() {
     const int font = g().chars.font >= 0 ? g().chars.font : defaultFont_;
+    if (font == codePageFont_ && documentCodePage_ == codePageDocument_) return codePage_;
+    int codePage = documentCodePage_;
     if (font >= 0) {
         const auto it = fonts_.find(font);
-        if (it != fonts_.end() && it->second.codePage != 0) return it->second.codePage;
+        if (it != fonts_.end() && it->second.codePage != 0) codePage = it->second.codePage;
     }
-    return documentCodePage_;
+    codePageFont_ = font;
+    codePageDocument_ = documentCodePage_;
+    codePage_ = codePage;
+    return codePage;
 }
 
 void RtfReader::addBytes(const char* bytes, qsizetype count) {
@@ -818,10 +831,7 @@ void RtfReader::addBytes(const char* bytes, qsizetype count) {
     case Dest::FontTable:
         for (qsizetype i = 0; i < count; ++i) {
             if (bytes[i] == ';') {
-                if (fontTableCurrent_ >= 0)
-                    fonts_[fontTableCurrent_].family = cleanFamilyName(
-                        decodeCodePage(documentCodePage_, fontNameBytes_.constData(), fontNameBytes_.size()));
-                fontNameBytes_.clear();
+                commitFontName();
             } else if (fontNameBytes_.size() < 256) {
                 fontNameBytes_.append(bytes[i]);
             }
@@ -855,6 +865,17 @@ void RtfReader::addBytes(const char* bytes, qsizetype count) {
     if (!pendingBytes_.isEmpty() && pendingCodePage_ != codePage) flushBytes();
     pendingCodePage_ = codePage;
     pendingBytes_.append(bytes, count);
+}
+
+void RtfReader::commitFontName() {
+    if (fontTableCurrent_ >= 0) {
+        FontEntry& font = fonts_[fontTableCurrent_];
+        font.family = cleanFamilyName(decodeCodePage(documentCodePage_, fontNameBytes_.constData(), fontNameBytes_.size()));
+        if (font.codePage == kCodePageSymbol && font.family.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive))
+            font.codePage = kCodePageWingdings;
+        codePageFont_ = INT_MIN;
+    }
+    fontNameBytes_.clear();
 }
 
 void RtfReader::flushBytes() {
