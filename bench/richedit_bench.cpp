@@ -15,7 +15,8 @@ namespace {
 const QByteArray& documentBytes() {
     static const QByteArray bytes = [] {
         QFile file(QStringLiteral(KDL_BENCH_RTF));
-        if (!file.open(QIODevice::ReadOnly)) qFatal("missing %s", KDL_BENCH_RTF);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("missing %s", KDL_BENCH_RTF);
         return file.readAll();
     }();
     return bytes;
@@ -78,7 +79,8 @@ void BM_MapPositions(benchmark::State& state) {
     index.rebuild(document);
     std::mt19937 random(7);
     std::vector<int> indexes(4096);
-    for (int& i : indexes) i = int(random() % unsigned(index.textLength()));
+    for (int& i : indexes)
+        i = int(random() % unsigned(index.textLength()));
     size_t k = 0;
     for (auto _ : state) {
         const int position = index.toDocumentPosition(indexes[k++ & 4095]);
@@ -101,10 +103,11 @@ void BM_SetSelectionAndReadIt(benchmark::State& state) {
 }
 BENCHMARK(BM_SetSelectionAndReadIt)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -15,7 +15,7 @@
 // library keeps its pattern caches for the life of the process.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});  // decoder chatter
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}); // decoder chatter
     static QGuiApplication app(*argc, *argv);
     return 0;
 }
@@ -28,16 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     richedit::LineBreakIndex index;
     index.rebuild(document);
     const QString text = index.text();
-    if (text.size() != index.textLength()) abort();
+    if (text.size() != index.textLength())
+        abort();
     for (int i = 0; i <= index.textLength(); i += 7) {
-        if (index.toTextIndex(index.toDocumentPosition(i)) < i) abort();
+        if (index.toTextIndex(index.toDocumentPosition(i)) < i)
+            abort();
     }
 
     // Paginate the whole text on small pages; every round must make progress.
     richedit::PageFormatter formatter(&document);
     richedit::PageFormatter::Request request;
     request.dpiX = request.dpiY = 300;
-    request.rectTwips = QRect(720, 720, 4320, 2880);  // 3 x 2 inches
+    request.rectTwips = QRect(720, 720, 4320, 2880); // 3 x 2 inches
     QImage page(1000, 700, QImage::Format_RGB32);
     QPainter painter(&page);
     request.painter = &painter;
@@ -46,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (position < end && rounds < 10000) {
         request.firstPosition = position;
         const int next = formatter.format(request, rounds < 3);
-        if (next <= position) abort();
+        if (next <= position)
+            abort();
         position = next;
         ++rounds;
     }

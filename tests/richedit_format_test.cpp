@@ -9,7 +9,9 @@
 namespace {
 
 // A4 with the program's margins (30 mm top, 25 mm bottom and left, 15 mm right), in twips.
-constexpr int mmToTwips(double mm) { return int(mm * 1440 / 25.4); }
+constexpr int mmToTwips(double mm) {
+    return int(mm * 1440 / 25.4);
+}
 const QRect kA4Text(QPoint(mmToTwips(25), mmToTwips(30)), QPoint(mmToTwips(210 - 15), mmToTwips(297 - 25)));
 
 QByteArray pngHex(QColor color, QSize size) {
@@ -24,7 +26,8 @@ QByteArray pngHex(QColor color, QSize size) {
 
 QByteArray paragraphs(int count, const QByteArray& paragraphFormat = "") {
     QByteArray rtf = "{\\rtf1\\ansi" + paragraphFormat;
-    for (int i = 0; i < count; ++i) rtf += " Line " + QByteArray::number(i) + "\\par";
+    for (int i = 0; i < count; ++i)
+        rtf += " Line " + QByteArray::number(i) + "\\par";
     return rtf + "}";
 }
 
@@ -43,7 +46,8 @@ std::vector<int> paginate(TRichEdit& edit, QRect rect, int dpi = 600, QPainter* 
         const int first = p;
         p = edit.FormatRange(request, painter != nullptr);
         returned.push_back(p);
-        if (!(p < n && p != -1 && p > first)) break;
+        if (!(p < n && p != -1 && p > first))
+            break;
     } while (returned.size() < 10000);
     edit.ReleaseFormatCache();
     return returned;
@@ -65,13 +69,14 @@ TEST(FormatRange, PagesEndAtLineStartsAndCoverTheWholeText) {
     TRichEdit edit;
     edit.LoadFromBytes(paragraphs(300));
     const QString text = edit.Text();
-    const std::vector<int> rounds = paginate(edit, QRect(1440, 1440, 2880, 1440));  // 2 x 1 inches
+    const std::vector<int> rounds = paginate(edit, QRect(1440, 1440, 2880, 1440)); // 2 x 1 inches
     ASSERT_GT(rounds.size(), 20u);
     EXPECT_EQ(rounds.back(), edit.TextLength());
     int previous = 0;
     for (size_t i = 0; i + 1 < rounds.size(); ++i) {
         EXPECT_GT(rounds[i], previous);
-        EXPECT_EQ(text.mid(rounds[i] - 2, 7), "\r\nLine ") << rounds[i];  // every page starts with a whole line
+        EXPECT_EQ(text.mid(rounds[i] - 2, 7), "\r\nLine ")
+            << rounds[i]; // every page starts with a whole line
         previous = rounds[i];
     }
     // Every page holds the same number of these equal lines.
@@ -85,7 +90,8 @@ TEST(FormatRange, LengthsScaleWithTheTargetResolution) {
     // of the document: the pages must not depend on the device's resolution.
     TRichEdit edit;
     QByteArray rtf = "{\\rtf1\\sa480\\li2880 ";
-    for (int i = 0; i < 100; ++i) rtf += "Paragraph with enough words to wrap on a narrow line\\par ";
+    for (int i = 0; i < 100; ++i)
+        rtf += "Paragraph with enough words to wrap on a narrow line\\par ";
     edit.LoadFromBytes(rtf + "}");
     const QRect rect(1440, 1440, 4320, 4320);
     const size_t at300 = paginate(edit, rect, 300).size();
@@ -105,8 +111,8 @@ TEST(FormatRange, PageBreakStartsANewPage) {
 TEST(FormatRange, AnOversizedPictureGetsItsOwnPageAndTheRestStillPrints) {
     TRichEdit edit;
     // A 10-inch picture on 2-inch pages.
-    edit.LoadFromBytes("{\\rtf1 A\\par{\\pict\\pngblip\\picwgoal1440\\pichgoal14400 " + pngHex(Qt::red, {4, 40}) +
-                       "}\\par B}");
+    edit.LoadFromBytes("{\\rtf1 A\\par{\\pict\\pngblip\\picwgoal1440\\pichgoal14400 " +
+                       pngHex(Qt::red, {4, 40}) + "}\\par B}");
     ASSERT_EQ(edit.Text(), QString::fromUtf16(u"A\r\n\uFFFC\r\nB"));
     const QRect rect(720, 720, 4320, 2880);
     EXPECT_EQ(paginate(edit, rect), (std::vector<int>{3, 6, 7}));
@@ -159,8 +165,9 @@ TEST(FormatRange, ContentChangesAreSeenWithoutARelease) {
     const size_t before = paginate(edit, rect).size();
     TRichEdit::FormatRangeRequest request;
     request.rectTwips = rect;
-    edit.FormatRange(request, false);  // leaves a layout in the cache
-    for (int i = 0; i < 50; ++i) edit.AppendLine("more");
+    edit.FormatRange(request, false); // leaves a layout in the cache
+    for (int i = 0; i < 50; ++i)
+        edit.AppendLine("more");
     EXPECT_GT(paginate(edit, rect).size(), before);
 }
 
@@ -168,7 +175,8 @@ TEST(FormatRange, TablesAndDegenerateRectanglesFinish) {
     TRichEdit edit;
     QByteArray rtf = "{\\rtf1 ";
     for (int row = 0; row < 40; ++row)
-        rtf += "\\trowd\\cellx2000\\cellx4000\\intbl left " + QByteArray::number(row) + "\\cell right\\par second\\cell\\row";
+        rtf += "\\trowd\\cellx2000\\cellx4000\\intbl left " + QByteArray::number(row) +
+               "\\cell right\\par second\\cell\\row";
     edit.LoadFromBytes(rtf + "\\pard end}");
     for (const QRect& rect : {QRect(0, 0, 5000, 2000), QRect(0, 0, 0, 0), QRect(0, 0, 10, 10)}) {
         const std::vector<int> rounds = paginate(edit, rect);
@@ -176,4 +184,4 @@ TEST(FormatRange, TablesAndDegenerateRectanglesFinish) {
     }
 }
 
-}  // namespace
+} // namespace

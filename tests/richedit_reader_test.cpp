@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 // Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -30,7 +32,8 @@ QTextCharFormat formatAt(const QTextDocument& document, int textIndex) {
     const int position = index.toDocumentPosition(textIndex);
     const QTextBlock block = document.findBlock(position);
     for (auto it = block.begin(); !it.atEnd(); ++it)
-        if (it.fragment().contains(position)) return it.fragment().charFormat();
+        if (it.fragment().contains(position))
+            return it.fragment().charFormat();
     return {};
 }
 
@@ -53,7 +56,8 @@ QByteArray pngHex(QColor color, QSize size) {
 QTextImageFormat firstImage(const QTextDocument& document) {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat()) return it.fragment().charFormat().toImageFormat();
+            if (it.fragment().charFormat().isImageFormat())
+                return it.fragment().charFormat().toImageFormat();
     return {};
 }
 
@@ -89,26 +93,33 @@ std::vector<ReaderCase> readerCases() {
         {"cp1250 through the font's charset",
          "{\\rtf1\\ansi\\deff0" + kCzechFonts + "\\f0 \\'e8\\'e1st\\'ec\\f1 \\'e8\\f3 \\'e4\\f4 \\'e1}",
          QStringLiteral("částěèдα"),
-         [](const QTextDocument& d) { EXPECT_EQ(formatAt(d, 0).fontFamilies().toStringList(), QStringList{"Times New Roman"}); }},
-        {"plain text bytes outside escapes are decoded too", "{\\rtf1\\ansi\\ansicpg1250 \xe8\xe1st}", QStringLiteral("část")},
+         [](const QTextDocument& d) {
+             EXPECT_EQ(formatAt(d, 0).fontFamilies().toStringList(), QStringList{"Times New Roman"});
+         }},
+        {"plain text bytes outside escapes are decoded too", "{\\rtf1\\ansi\\ansicpg1250 \xe8\xe1st}",
+         QStringLiteral("část")},
         {"no code page given means cp1252", "{\\rtf1\\ansi caf\\'e9}", QStringLiteral("café")},
         {"other single-byte pages", "{\\rtf1\\ansi\\ansicpg1251 \\'e4{\\mac\\'8e}}", QStringLiteral("дé")},
-        {"double-byte page keeps pairs together", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0x}", QStringLiteral("あx")},
+        {"double-byte page keeps pairs together", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0x}",
+         QStringLiteral("あx")},
         {"symbol font letters become Greek; picture-font bullets their Unicode look-alikes",
          "{\\rtf1" + kCzechFonts + "{\\f2 p\\'b7}{\\f5\\'a7\\'d8}}", QStringLiteral("π•▪➢")},
-        {"symbol glyphs written as private-use unicode", "{\\rtf1" + kCzechFonts + "{\\f2\\u-3913?\\u61552?}\\u-3913?}",
-         QString::fromUtf16(u"•π\uF0B7")},
+        {"symbol glyphs written as private-use unicode",
+         "{\\rtf1" + kCzechFonts + "{\\f2\\u-3913?\\u61552?}\\u-3913?}", QString::fromUtf16(u"•π\uF0B7")},
         {"unicode with one fallback character", "{\\rtf1\\uc1\\u269?\\u345\\'f8x}", QStringLiteral("čřx")},
         {"unicode with no fallback", "{\\rtf1\\uc0\\u269 x}", QStringLiteral("čx")},
-        {"unicode with two fallback characters", "{\\rtf1\\uc2\\u269\\'e8\\'e8x\\u269 ab}", QStringLiteral("čxč")},
+        {"unicode with two fallback characters", "{\\rtf1\\uc2\\u269\\'e8\\'e8x\\u269 ab}",
+         QStringLiteral("čxč")},
         {"negative unicode values wrap to 16 bits", "{\\rtf1\\u-4064?}", QString(QChar(0xF020))},
         {"skip count belongs to its group", "{\\rtf1{\\uc2\\u269 ab}\\u269 a}", QStringLiteral("čč")},
         {"a group end stops the skipping", "{\\rtf1{\\uc3\\u269}xy}", QStringLiteral("čxy")},
         {"special characters",
-         "{\\rtf1 a\\~b\\-c\\_d\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\tab e\\line f}",
+         "{\\rtf1 a\\~b\\-c\\_d\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\tab e\\line "
+         "f}",
          QStringLiteral("a\u00A0b\u00ADc\u2011d—–•‘’“”\te\r\nf")},
         {"escaped braces and backslash", "{\\rtf1 \\{x\\}\\\\}", QStringLiteral("{x}\\")},
-        {"paragraphs; the last mark ends the last line", "{\\rtf1 one\\par two\\par\n}", QStringLiteral("one\r\ntwo")},
+        {"paragraphs; the last mark ends the last line", "{\\rtf1 one\\par two\\par\n}",
+         QStringLiteral("one\r\ntwo")},
         {"empty paragraphs are kept", "{\\rtf1 a\\par\\par b}", QStringLiteral("a\r\n\r\nb")},
         {"line ends in the source are not text", "{\\rtf1 ab\r\ncd\nef}", QStringLiteral("abcdef")},
         {"nested groups restore formats", "{\\rtf1 a{\\b b{\\i c}d}e}", QStringLiteral("abcde"),
@@ -123,7 +134,8 @@ std::vector<ReaderCase> readerCases() {
          }},
         {"character formats",
          "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-         "\\fs32 a\\ul b\\ulnone\\strike c\\strike0\\cf1 d\\cf0\\cb2 e\\cb0\\super f\\nosupersub\\sub g\\plain h\\caps i}",
+         "\\fs32 a\\ul b\\ulnone\\strike c\\strike0\\cf1 d\\cf0\\cb2 e\\cb0\\super f\\nosupersub\\sub "
+         "g\\plain h\\caps i}",
          QStringLiteral("abcdefghi"),
          [](const QTextDocument& d) {
              EXPECT_DOUBLE_EQ(formatAt(d, 0).fontPointSize(), 16.0);
@@ -141,15 +153,19 @@ std::vector<ReaderCase> readerCases() {
          }},
         {"hidden text is left out", "{\\rtf1 A{\\v hidden}B\\v C\\v0 D}", QStringLiteral("ABD")},
         {"skipped destinations",
-         "{\\rtf1{\\info{\\title T}{\\author X}}{\\*\\unknown x{y}}{\\header H}{\\footer F}{\\stylesheet{\\s1 S;}}"
+         "{\\rtf1{\\info{\\title T}{\\author X}}{\\*\\unknown x{y}}{\\header H}{\\footer "
+         "F}{\\stylesheet{\\s1 S;}}"
          "A{\\footnote N}{\\*\\bkmkstart b}{\\annotation C}B{\\*\\panose 0}}",
          QStringLiteral("AB")},
-        {"unknown control words are ignored but their text shows", "{\\rtf1 A\\foo12 B{\\bar C}}", QStringLiteral("ABC")},
-        {"binary data is skipped, braces in it too", "{\\rtf1 A{\\*\\blob\\bin3 }}}}B\\bin2 {{C}", QStringLiteral("ABC")},
+        {"unknown control words are ignored but their text shows", "{\\rtf1 A\\foo12 B{\\bar C}}",
+         QStringLiteral("ABC")},
+        {"binary data is skipped, braces in it too", "{\\rtf1 A{\\*\\blob\\bin3 }}}}B\\bin2 {{C}",
+         QStringLiteral("ABC")},
         {"binary data never past the end", "{\\rtf1 A\\bin999 xy", QStringLiteral("A")},
         {"list text shows once",
-         "{\\rtf1" + kCzechFonts + "{\\pntext\\f2\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}Item\\par"
-         "{\\listtext\\pard\\plain\\f2 \\'b7\\tab}{\\pn{\\pntxtb x}}Two\\par}",
+         "{\\rtf1" + kCzechFonts +
+             "{\\pntext\\f2\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}Item\\par"
+             "{\\listtext\\pard\\plain\\f2 \\'b7\\tab}{\\pn{\\pntxtb x}}Two\\par}",
          QStringLiteral("•\tItem\r\n•\tTwo")},
         {"hyperlink shows its result as a link",
          "{\\rtf1 see {\\field{\\*\\fldinst{HYPERLINK \"http://example.cz/a\"}}{\\fldrslt{link}}} end}",
@@ -162,18 +178,22 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_TRUE(link.hasProperty(QTextFormat::ForegroundBrush));
              EXPECT_FALSE(formatAt(d, 9).isAnchor());
          }},
-        {"other fields show their result only", "{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}{\\field{\\fldinst DATE}}}",
-         QStringLiteral("7"), [](const QTextDocument& d) { EXPECT_FALSE(formatAt(d, 0).isAnchor()); }},
-        {"objects show their result", "{\\rtf1{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result R}}}",
+        {"other fields show their result only",
+         "{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}{\\field{\\fldinst DATE}}}", QStringLiteral("7"),
+         [](const QTextDocument& d) { EXPECT_FALSE(formatAt(d, 0).isAnchor()); }},
+        {"objects show their result",
+         "{\\rtf1{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result R}}}",
          QStringLiteral("R")},
-        {"page break starts a new paragraph on a new page", "{\\rtf1 A\\page B\\par\\page C}", QStringLiteral("A\r\nB\r\nC"),
+        {"page break starts a new paragraph on a new page", "{\\rtf1 A\\page B\\par\\page C}",
+         QStringLiteral("A\r\nB\r\nC"),
          [](const QTextDocument& d) {
              EXPECT_EQ(blockAt(d, 0).pageBreakPolicy(), QTextFormat::PageBreak_Auto);
              EXPECT_EQ(blockAt(d, 3).pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
              EXPECT_EQ(blockAt(d, 6).pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
          }},
         {"paragraph formats",
-         "{\\rtf1\\pard\\qc\\li720\\ri360\\fi-360\\sb240\\sa120\\sl-480\\tx1440\\tqr\\tx2880 A\\par\\pard B\\par"
+         "{\\rtf1\\pard\\qc\\li720\\ri360\\fi-360\\sb240\\sa120\\sl-480\\tx1440\\tqr\\tx2880 A\\par\\pard "
+         "B\\par"
          "\\qj\\sl360\\slmult1 C}",
          QStringLiteral("A\r\nB\r\nC"),
          [](const QTextDocument& d) {
@@ -186,7 +206,7 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_DOUBLE_EQ(a.bottomMargin(), 8);
              EXPECT_EQ(a.lineHeightType(), QTextBlockFormat::FixedHeight);
              EXPECT_DOUBLE_EQ(a.lineHeight(), 32);
-             ASSERT_EQ(a.tabPositions().size(), 3);  // the hanging indent adds one at the left indent
+             ASSERT_EQ(a.tabPositions().size(), 3); // the hanging indent adds one at the left indent
              EXPECT_DOUBLE_EQ(a.tabPositions()[1].position, 96);
              EXPECT_EQ(a.tabPositions()[2].type, QTextOption::RightTab);
              EXPECT_DOUBLE_EQ(blockAt(d, 3).leftMargin(), 0);
@@ -195,7 +215,8 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_DOUBLE_EQ(blockAt(d, 6).lineHeight(), 150);
          }},
         {"a table with its cell widths",
-         "{\\rtf1 Before\\par\\trowd\\trgaph108\\clbrdrt\\brdrs\\cellx1500\\cellx4500\\pard\\intbl A\\cell B1\\par B2\\cell\\row"
+         "{\\rtf1 Before\\par\\trowd\\trgaph108\\clbrdrt\\brdrs\\cellx1500\\cellx4500\\pard\\intbl A\\cell "
+         "B1\\par B2\\cell\\row"
          "\\trowd\\cellx1500\\cellx4500\\pard\\intbl C\\cell D\\cell\\row\\pard After\\par}",
          QStringLiteral("Before\r\nA\r\nB1\r\nB2\r\nC\r\nD\r\nAfter"),
          [](const QTextDocument& d) {
@@ -217,12 +238,14 @@ std::vector<ReaderCase> readerCases() {
          // a table can neither open nor close a document: empty lines stand around it
          QStringLiteral("\r\nA\r\nB\r\n")},
         {"nested table cells are flattened into the outer cell",
-         "{\\rtf1\\trowd\\cellx3000\\intbl X\\par\\itap2 n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000"
+         "{\\rtf1\\trowd\\cellx3000\\intbl X\\par\\itap2 n1\\nestcell "
+         "n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000"
          "\\cellx2000\\nestrow}{\\nonesttables\\par}\\itap1\\cell\\row}",
          QStringLiteral("\r\nX\r\nn1\r\nn2\r\n\r\n")},
         {"a cut-off file shows what was read", "{\\rtf1 Hello {\\b wor", QStringLiteral("Hello wor")},
         {"text after the document's end is ignored", "{\\rtf1 In}Out", QStringLiteral("In")},
-        {"byte-order mark and white space before the signature", "\xEF\xBB\xBF \r\n{\\rtf1 ok}", QStringLiteral("ok")},
+        {"byte-order mark and white space before the signature", "\xEF\xBB\xBF \r\n{\\rtf1 ok}",
+         QStringLiteral("ok")},
         {"font names lose their script suffix; sizes are half points",
          "{\\rtf1" + kCzechFonts + "\\f3\\fs21 x}", QStringLiteral("x"),
          [](const QTextDocument& d) {
@@ -230,14 +253,16 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_DOUBLE_EQ(formatAt(d, 0).fontPointSize(), 10.5);
          }},
         {"a PNG picture sized by its goal",
-         "{\\rtf1 a{\\pict\\pngblip\\picw4\\pich2\\picwgoal1500\\pichgoal600 " + pngHex(Qt::red, {4, 2}) + "}b}",
+         "{\\rtf1 a{\\pict\\pngblip\\picw4\\pich2\\picwgoal1500\\pichgoal600 " + pngHex(Qt::red, {4, 2}) +
+             "}b}",
          QString::fromUtf16(u"a\uFFFCb"),
          [](const QTextDocument& d) {
              const QTextImageFormat image = firstImage(d);
              ASSERT_TRUE(image.isValid());
              EXPECT_DOUBLE_EQ(image.width(), 100);
              EXPECT_DOUBLE_EQ(image.height(), 40);
-             const QImage stored = d.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+             const QImage stored =
+                 d.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
              ASSERT_FALSE(stored.isNull());
              EXPECT_EQ(stored.pixelColor(0, 0), QColor(Qt::red));
          }},
@@ -250,20 +275,22 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_DOUBLE_EQ(image.width(), 5);
              EXPECT_DOUBLE_EQ(image.height(), 20);
          }},
-        {"a metafile is an empty frame of its size", "{\\rtf1{\\pict\\wmetafile8\\picwgoal1440\\pichgoal720 0102ff}}",
-         QString::fromUtf16(u"\uFFFC"),
+        {"a metafile is an empty frame of its size",
+         "{\\rtf1{\\pict\\wmetafile8\\picwgoal1440\\pichgoal720 0102ff}}", QString::fromUtf16(u"\uFFFC"),
          [](const QTextDocument& d) {
              const QTextImageFormat image = firstImage(d);
              EXPECT_DOUBLE_EQ(image.width(), 96);
              EXPECT_DOUBLE_EQ(image.height(), 48);
          }},
         {"a broken picture is an empty frame", "{\\rtf1{\\pict\\pngblip\\picwgoal300\\pichgoal300 89504e47}}",
-         QString::fromUtf16(u"\uFFFC"), [](const QTextDocument& d) { EXPECT_DOUBLE_EQ(firstImage(d).width(), 20); }},
-        {"a device-independent bitmap",
-         "{\\rtf1{\\pict\\dibitmap0\\picw2\\pich1 " + dibHex() + "}}", QString::fromUtf16(u"\uFFFC"),
+         QString::fromUtf16(u"\uFFFC"),
+         [](const QTextDocument& d) { EXPECT_DOUBLE_EQ(firstImage(d).width(), 20); }},
+        {"a device-independent bitmap", "{\\rtf1{\\pict\\dibitmap0\\picw2\\pich1 " + dibHex() + "}}",
+         QString::fromUtf16(u"\uFFFC"),
          [](const QTextDocument& d) {
              const QTextImageFormat image = firstImage(d);
-             const QImage stored = d.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+             const QImage stored =
+                 d.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
              ASSERT_EQ(stored.size(), QSize(2, 1));
              EXPECT_EQ(stored.pixelColor(0, 0), QColor(255, 0, 0));
              EXPECT_EQ(stored.pixelColor(1, 0), QColor(0, 255, 0));
@@ -279,7 +306,8 @@ TEST(RtfReader, Cases) {
         QTextDocument document;
         ASSERT_TRUE(readRtf(c.rtf, &document));
         EXPECT_EQ(viewerText(document), c.text);
-        if (c.check) c.check(document);
+        if (c.check)
+            c.check(document);
     }
 }
 
@@ -287,14 +315,16 @@ TEST(RtfReader, ReportsAnErrorOnlyWhenTheSignatureIsMissing) {
     struct {
         QByteArray bytes;
         bool rtf;
-    } cases[] = {{"{\\rtf1}", true}, {"  {\\rtf", true}, {"\xEF\xBB\xBF{\\rtf1 x}", true}, {"", false},
-                 {"rtf", false},     {"{\\rt", false},  {"x{\\rtf1}", false},              {"{ \\rtf1}", false}};
+    } cases[] = {{"{\\rtf1}", true},   {"  {\\rtf", true},  {"\xEF\xBB\xBF{\\rtf1 x}", true},
+                 {"", false},          {"rtf", false},      {"{\\rt", false},
+                 {"x{\\rtf1}", false}, {"{ \\rtf1}", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
         QTextDocument document;
         document.setPlainText("old");
         EXPECT_EQ(readRtf(c.bytes, &document), c.rtf);
-        if (!c.rtf) EXPECT_EQ(document.toPlainText(), "old");
+        if (!c.rtf)
+            EXPECT_EQ(document.toPlainText(), "old");
     }
 }
 
@@ -343,7 +373,8 @@ TEST(PlainTextReader, FallbackAppliesWhenTheBytesAreNotRtf) {
 
 TEST(LineBreakIndex, MapsBothWaysAroundEveryKindOfBreak) {
     QTextDocument document;
-    ASSERT_TRUE(readRtf("{\\rtf1 ab\\par c\\line d\\par\\trowd\\cellx500\\intbl e\\cell\\row\\pard f}", &document));
+    ASSERT_TRUE(
+        readRtf("{\\rtf1 ab\\par c\\line d\\par\\trowd\\cellx500\\intbl e\\cell\\row\\pard f}", &document));
     richedit::LineBreakIndex index;
     index.rebuild(document);
     const QString text = index.text();
@@ -352,8 +383,10 @@ TEST(LineBreakIndex, MapsBothWaysAroundEveryKindOfBreak) {
     // or, in the middle of a CR LF, the index right after the pair.
     for (int i = 0; i <= index.textLength(); ++i) {
         const int back = index.toTextIndex(index.toDocumentPosition(i));
-        if (i > 0 && text[i - 1] == u'\r') EXPECT_EQ(back, i + 1) << i;
-        else EXPECT_EQ(back, i) << i;
+        if (i > 0 && text[i - 1] == u'\r')
+            EXPECT_EQ(back, i + 1) << i;
+        else
+            EXPECT_EQ(back, i) << i;
     }
     EXPECT_EQ(index.toDocumentPosition(-5), 0);
     EXPECT_EQ(index.toDocumentPosition(1 << 30), index.documentLength());
@@ -370,25 +403,28 @@ TEST(RtfReader, FilesFromWordProcessors) {
         QTextDocument document;
         ASSERT_TRUE(readRtf(file.readAll(), &document));
         const QString text = viewerText(document);
-        for (const char* piece : {"Kolem dokola látek\r\nPříliš žluťoučký kůň úpěl ďábelské ódy.\r\n",
-                                  "Tučně, kurzíva, podtržení, odkaz.", "•\tPrvní odrážka\r\n•\tDruhá odrážka\r\n",
-                                  "Buňka 1\r\nBuňka 2\r\nBuňka 3\r\nBuňka 4\r\n", "Druhý odstavec"})
+        for (const char* piece :
+             {"Kolem dokola látek\r\nPříliš žluťoučký kůň úpěl ďábelské ódy.\r\n",
+              "Tučně, kurzíva, podtržení, odkaz.", "•\tPrvní odrážka\r\n•\tDruhá odrážka\r\n",
+              "Buňka 1\r\nBuňka 2\r\nBuňka 3\r\nBuňka 4\r\n", "Druhý odstavec"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(piece))) << piece << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(u'\uFFFD'));
-        EXPECT_EQ(text.count(u'\uFFFC'), 1);  // the picture once, though written twice
+        EXPECT_EQ(text.count(u'\uFFFC'), 1); // the picture once, though written twice
 
         const int link = text.indexOf("odkaz");
         EXPECT_EQ(formatAt(document, link).anchorHref(), "http://example.cz/");
         EXPECT_EQ(formatAt(document, text.indexOf(QStringLiteral("Tučně"))).fontWeight(), QFont::Bold);
         EXPECT_TRUE(formatAt(document, text.indexOf(QStringLiteral("kurzíva"))).fontItalic());
         const QTextImageFormat image = firstImage(document);
-        const QImage stored = document.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+        const QImage stored =
+            document.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
         ASSERT_FALSE(stored.isNull());
         EXPECT_EQ(stored.pixelColor(0, 0), QColor(0, 128, 255));
         int tables = 0;
-        for (QTextFrame* frame : document.rootFrame()->childFrames()) tables += qobject_cast<QTextTable*>(frame) != nullptr;
+        for (QTextFrame* frame : document.rootFrame()->childFrames())
+            tables += qobject_cast<QTextTable*>(frame) != nullptr;
         EXPECT_EQ(tables, 1);
     }
 }
 
-}  // namespace
+} // namespace

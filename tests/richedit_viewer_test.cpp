@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -89,7 +91,7 @@ TEST(TRichEdit, LoadsFilesWithTheTwoStageRule) {
         EXPECT_EQ(error.message(), "Cannot open file " + missing);
         EXPECT_EQ(error.fileName(), missing);
     }
-    EXPECT_THROW(edit.LoadFromFile(dir.path()), Exception);  // a folder opens but cannot be read
+    EXPECT_THROW(edit.LoadFromFile(dir.path()), Exception); // a folder opens but cannot be read
 }
 
 TEST(TRichEdit, OnChangeWhenTheContentChanges) {
@@ -107,7 +109,8 @@ TEST(TRichEdit, OnChangeWhenTheContentChanges) {
 
 TEST(TRichEdit, SelectionCountsEveryLineBreakAsTwoCharacters) {
     TRichEdit edit;
-    edit.LoadFromBytes("{\\rtf1 A\\par BC\\line D\\par\\trowd\\cellx900\\cellx1800\\intbl E\\cell F\\cell\\row\\pard G}");
+    edit.LoadFromBytes(
+        "{\\rtf1 A\\par BC\\line D\\par\\trowd\\cellx900\\cellx1800\\intbl E\\cell F\\cell\\row\\pard G}");
     const QString text = edit.Text();
     ASSERT_EQ(text, "A\r\nBC\r\nD\r\nE\r\nF\r\nG");
     EXPECT_EQ(edit.TextLength(), text.size());
@@ -115,13 +118,11 @@ TEST(TRichEdit, SelectionCountsEveryLineBreakAsTwoCharacters) {
         int start, length;
         int selStart, selLength;
     } cases[] = {
-        {3, 2, 3, 2},      // "BC"
-        {1, 4, 1, 4},      // the break before and B C
-        {0, 100, 0, 17},   // clamped to the end
-        {2, 0, 3, 0},      // between CR and LF: after the break
-        {-4, 1, 0, 1},
-        {100, 3, 17, 0},
-        {5, -2, 5, 0},
+        {3, 2, 3, 2},    // "BC"
+        {1, 4, 1, 4},    // the break before and B C
+        {0, 100, 0, 17}, // clamped to the end
+        {2, 0, 3, 0},    // between CR and LF: after the break
+        {-4, 1, 0, 1},   {100, 3, 17, 0}, {5, -2, 5, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << "," << c.length);
@@ -150,7 +151,8 @@ TEST(TRichEdit, SettingTheSelectionScrollsItIntoView) {
     edit.resize(200, 100);
     edit.show();
     QStringList lines;
-    for (int i = 0; i < 200; ++i) lines << QStringLiteral("line %1").arg(i);
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("line %1").arg(i);
     edit.SetLines(lines);
     QApplication::processEvents();
     EXPECT_EQ(edit.verticalScrollBar()->value(), 0);
@@ -201,7 +203,7 @@ TEST(TRichEdit, CopyPutsRichAndPlainTextOnTheClipboard) {
     EXPECT_EQ(data->text(), "two");
     EXPECT_TRUE(data->hasHtml());
     EXPECT_TRUE(data->html().contains("two"));
-    EXPECT_EQ(edit.Text(), "one two three");  // read-only: nothing else changed
+    EXPECT_EQ(edit.Text(), "one two three"); // read-only: nothing else changed
 }
 
 TEST(TRichEdit, RightClickShowsTheOwnersPopupMenu) {
@@ -244,8 +246,9 @@ TEST(DumpTextCommand, PrintsTheViewersTextOrTheError) {
     EXPECT_EQ(ok, 0);
     QFile file(output);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("\xc4\x8d" "a\r\nb"));
+    EXPECT_EQ(file.readAll(), QByteArray("\xc4\x8d"
+                                         "a\r\nb"));
     EXPECT_EQ(dumpTextCommand(dir.filePath("missing.rtf")), 1);
 }
 
-}  // namespace
+} // namespace

@@ -12,20 +12,31 @@ namespace {
 
 QByteArray iconvName(int codePage) {
     switch (codePage) {
-    case kCodePageMacRoman: return "MACINTOSH";
-    case 932: return "CP932";
-    case 936: return "GBK";
-    case 949: return "CP949";
-    case 950: return "BIG5";
-    case 20127: return "ASCII";
-    case 28591: return "ISO-8859-1";
-    case 28592: return "ISO-8859-2";
-    case 65001: return "UTF-8";
-    default: return "CP" + QByteArray::number(codePage);
+    case kCodePageMacRoman:
+        return "MACINTOSH";
+    case 932:
+        return "CP932";
+    case 936:
+        return "GBK";
+    case 949:
+        return "CP949";
+    case 950:
+        return "BIG5";
+    case 20127:
+        return "ASCII";
+    case 28591:
+        return "ISO-8859-1";
+    case 28592:
+        return "ISO-8859-2";
+    case 65001:
+        return "UTF-8";
+    default:
+        return "CP" + QByteArray::number(codePage);
     }
 }
 
 // Bytes of the "Symbol" font that have a Unicode counterpart; the letters are Greek.
+// clang-format off
 char16_t symbolChar(unsigned char byte) {
     static const char16_t upper[26] = {u'Α', u'Β', u'Χ', u'Δ', u'Ε', u'Φ', u'Γ', u'Η', u'Ι', u'ϑ', u'Κ', u'Λ', u'Μ',
                                        u'Ν', u'Ο', u'Π', u'Θ', u'Ρ', u'Σ', u'Τ', u'Υ', u'ς', u'Ω', u'Ξ', u'Ψ', u'Ζ'};
@@ -115,11 +126,14 @@ char16_t wingdingsChar(unsigned char byte) {
     }
 }
 
+// clang-format on
+
 // Builds a byte table by asking iconv for each byte alone; false when iconv
 // does not know the page or the page has multi-byte sequences.
 bool buildWithIconv(int codePage, ByteTable& table) {
     iconv_t cd = iconv_open("UTF-16LE", iconvName(codePage).constData());
-    if (cd == iconv_t(-1)) return false;
+    if (cd == iconv_t(-1))
+        return false;
     for (int byte = 0; byte < 256; ++byte) {
         char in = char(byte);
         char16_t out[4] = {};
@@ -129,8 +143,9 @@ bool buildWithIconv(int codePage, ByteTable& table) {
         size_t outLeft = sizeof out;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        table[byte] = (done == size_t(-1) || outLeft != sizeof out - 2) ? (byte < 0x80 ? char16_t(byte) : u'\uFFFD')
-                                                                       : out[0];
+        table[byte] = (done == size_t(-1) || outLeft != sizeof out - 2)
+                          ? (byte < 0x80 ? char16_t(byte) : u'\uFFFD')
+                          : out[0];
     }
     iconv_close(cd);
     return true;
@@ -143,14 +158,18 @@ std::unique_ptr<ByteTable> makeTable(int codePage) {
             (*table)[byte] = codePage == kCodePageSymbol ? symbolChar(byte) : wingdingsChar(byte);
         return table;
     }
-    if (buildWithIconv(codePage, *table)) return table;
-    if (buildWithIconv(1252, *table)) return table;
-    for (int byte = 0; byte < 256; ++byte) (*table)[byte] = char16_t(byte);  // Latin-1 as the last resort
+    if (buildWithIconv(codePage, *table))
+        return table;
+    if (buildWithIconv(1252, *table))
+        return table;
+    for (int byte = 0; byte < 256; ++byte)
+        (*table)[byte] = char16_t(byte); // Latin-1 as the last resort
     return table;
 }
 
-}  // namespace
+} // namespace
 
+// clang-format off
 int codePageForCharset(int charset) {
     switch (charset) {
     case 0: return 1252;
@@ -174,17 +193,21 @@ int codePageForCharset(int charset) {
     }
 }
 
+// clang-format on
+
 bool isDoubleByteCodePage(int codePage) {
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
 }
 
 const ByteTable* byteTable(int codePage) {
-    if (isDoubleByteCodePage(codePage) || codePage == 65001) return nullptr;
+    if (isDoubleByteCodePage(codePage) || codePage == 65001)
+        return nullptr;
     static std::mutex mutex;
     static std::map<int, std::unique_ptr<ByteTable>> tables;
     std::lock_guard lock(mutex);
     auto& slot = tables[codePage];
-    if (!slot) slot = makeTable(codePage);
+    if (!slot)
+        slot = makeTable(codePage);
     return slot.get();
 }
 
@@ -193,21 +216,26 @@ QString decodeCodePage(int codePage, const char* bytes, qsizetype size) {
     if (const ByteTable* table = byteTable(codePage)) {
         result.resize(size);
         char16_t* out = reinterpret_cast<char16_t*>(result.data());
-        for (qsizetype i = 0; i < size; ++i) out[i] = (*table)[static_cast<unsigned char>(bytes[i])];
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = (*table)[static_cast<unsigned char>(bytes[i])];
         return result;
     }
-    if (codePage == 65001) return QString::fromUtf8(bytes, size);
+    if (codePage == 65001)
+        return QString::fromUtf8(bytes, size);
     iconv_t cd = iconv_open("UTF-16LE", iconvName(codePage).constData());
-    if (cd == iconv_t(-1)) return QString::fromLatin1(bytes, size);
-    result.resize(size);  // never more UTF-16 units than bytes for these pages
+    if (cd == iconv_t(-1))
+        return QString::fromLatin1(bytes, size);
+    result.resize(size); // never more UTF-16 units than bytes for these pages
     char* in = const_cast<char*>(bytes);
     size_t inLeft = size_t(size);
     char* outStart = reinterpret_cast<char*>(result.data());
     char* out = outStart;
     size_t outLeft = size_t(size) * 2;
     while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &out, &outLeft) != size_t(-1)) break;
-        if (outLeft < 2) break;
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) != size_t(-1))
+            break;
+        if (outLeft < 2)
+            break;
         // An invalid or cut-off sequence: emit a replacement and step over one byte.
         const char16_t replacement = u'\uFFFD';
         memcpy(out, &replacement, 2);
@@ -222,4 +250,4 @@ QString decodeCodePage(int codePage, const char* bytes, qsizetype size) {
     return result;
 }
 
-}  // namespace richedit
+} // namespace richedit

@@ -9,8 +9,8 @@ namespace richedit {
 
 // Code page numbers as Windows names them; symbol fonts get their own pseudo pages.
 enum : int {
-    kCodePageSymbol = 42,      // "Symbol" font: letters map to Greek
-    kCodePageWingdings = 43,   // picture fonts used for list bullets
+    kCodePageSymbol = 42,    // "Symbol" font: letters map to Greek
+    kCodePageWingdings = 43, // picture fonts used for list bullets
     kCodePageMacRoman = 10000,
 };
 
@@ -30,4 +30,4 @@ bool isDoubleByteCodePage(int codePage);
 // Decodes bytes in any supported code page; undecodable bytes become U+FFFD.
 QString decodeCodePage(int codePage, const char* bytes, qsizetype size);
 
-}  // namespace richedit
+} // namespace richedit

@@ -24,16 +24,19 @@ void scaleIndents(QTextDocument* document, qreal factor) {
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat f = block.blockFormat();
         bool changed = false;
-        for (const auto property : {QTextFormat::BlockLeftMargin, QTextFormat::BlockRightMargin, QTextFormat::TextIndent}) {
-            if (!f.hasProperty(property)) continue;
+        for (const auto property :
+             {QTextFormat::BlockLeftMargin, QTextFormat::BlockRightMargin, QTextFormat::TextIndent}) {
+            if (!f.hasProperty(property))
+                continue;
             f.setProperty(property, f.doubleProperty(property) * factor);
             changed = true;
         }
-        if (changed) QTextCursor(block).setBlockFormat(f);
+        if (changed)
+            QTextCursor(block).setBlockFormat(f);
     }
 }
 
-}  // namespace
+} // namespace
 
 PageFormatter::PageFormatter(const QTextDocument* source) : source_(source) {}
 PageFormatter::~PageFormatter() = default;
@@ -59,7 +62,8 @@ void PageFormatter::layOut(int dpiX, int dpiY, QSizeF pageSize) {
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document_->setDefaultTextOption(option);
     QFont font = document_->defaultFont();
-    if (font.pixelSize() > 0) font.setPointSizeF(font.pixelSize() * 72.0 / kScreenDpi);  // screen pixels, not device pixels
+    if (font.pixelSize() > 0)
+        font.setPointSizeF(font.pixelSize() * 72.0 / kScreenDpi); // screen pixels, not device pixels
     document_->setDefaultFont(font);
     document_->setDocumentMargin(0);
 
@@ -71,11 +75,12 @@ void PageFormatter::layOut(int dpiX, int dpiY, QSizeF pageSize) {
     // Qt's paginated layout moves a line that does not fit, and a paragraph that
     // asks for a page break, to the top of the next page.
     document_->setPageSize(pageSize);
-    layout->documentSize();  // lays the whole text out
+    layout->documentSize(); // lays the whole text out
 
     for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
         const QTextLayout* blockLayout = block.layout();
-        if (!blockLayout || blockLayout->lineCount() == 0) continue;
+        if (!blockLayout || blockLayout->lineCount() == 0)
+            continue;
         const QRectF rect = layout->blockBoundingRect(block);
         const qreal origin = rect.top() - blockLayout->boundingRect().top();
         for (int i = 0; i < blockLayout->lineCount(); ++i) {
@@ -88,14 +93,16 @@ void PageFormatter::layOut(int dpiX, int dpiY, QSizeF pageSize) {
 }
 
 void PageFormatter::cutPages(qreal pageHeight) {
-    constexpr qreal kSlack = 0.5;  // rounding in the layout
+    constexpr qreal kSlack = 0.5; // rounding in the layout
     // Lines by the layout's page: the page their upper part is on.
     std::vector<std::vector<size_t>> byLayoutPage;
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         const qreal height = line.bottom - line.top;
-        const qint64 page = std::clamp<qint64>(qint64(std::floor((line.top + std::min(height, pageHeight) / 2) / pageHeight)), 0, 10'000'000);
-        if (size_t(page) >= byLayoutPage.size()) byLayoutPage.resize(size_t(page) + 1);
+        const qint64 page = std::clamp<qint64>(
+            qint64(std::floor((line.top + std::min(height, pageHeight) / 2) / pageHeight)), 0, 10'000'000);
+        if (size_t(page) >= byLayoutPage.size())
+            byLayoutPage.resize(size_t(page) + 1);
         byLayoutPage[size_t(page)].push_back(i);
     }
     // The layout leaves a line taller than a page where it starts; such a line
@@ -103,16 +110,19 @@ void PageFormatter::cutPages(qreal pageHeight) {
     std::vector<int> minPosition;
     for (size_t layoutPage = 0; layoutPage < byLayoutPage.size(); ++layoutPage) {
         const std::vector<size_t>& onPage = byLayoutPage[layoutPage];
-        if (onPage.empty()) continue;
+        if (onPage.empty())
+            continue;
         const qreal pageTop = layoutPage * pageHeight;
         qreal splitAt = std::numeric_limits<qreal>::max();
         for (size_t i : onPage) {
             const Line& line = lines_[i];
-            if (line.bottom - line.top > pageHeight + kSlack && line.top > pageTop + kSlack) splitAt = std::min(splitAt, line.top);
+            if (line.bottom - line.top > pageHeight + kSlack && line.top > pageTop + kSlack)
+                splitAt = std::min(splitAt, line.top);
         }
         const bool split = splitAt != std::numeric_limits<qreal>::max();
         bool hasUpper = false;
-        for (size_t i : onPage) hasUpper |= !split || lines_[i].top < splitAt;
+        for (size_t i : onPage)
+            hasUpper |= !split || lines_[i].top < splitAt;
         const int upper = int(pages_.size());
         if (hasUpper) {
             pages_.push_back(Page{INT_MAX, pageTop, pageTop, split ? splitAt : pageTop + pageHeight});
@@ -132,9 +142,11 @@ void PageFormatter::cutPages(qreal pageHeight) {
     // A page starts at its smallest position or a later page's, whichever is smaller
     // (table cells side by side are not in position order).
     int start = INT_MAX;
-    for (size_t i = pages_.size(); i-- > 0;) pages_[i].start = start = std::min(start, minPosition[i]);
+    for (size_t i = pages_.size(); i-- > 0;)
+        pages_[i].start = start = std::min(start, minPosition[i]);
     // What an oversized line spills below its page is not drawn again on the next.
-    std::vector<qreal> lowestBottom(pages_.size(), 0), highestTop(pages_.size(), std::numeric_limits<qreal>::max());
+    std::vector<qreal> lowestBottom(pages_.size(), 0),
+        highestTop(pages_.size(), std::numeric_limits<qreal>::max());
     for (const Line& line : lines_) {
         lowestBottom[size_t(line.page)] = std::max(lowestBottom[size_t(line.page)], line.bottom);
         highestTop[size_t(line.page)] = std::min(highestTop[size_t(line.page)], line.top);
@@ -149,7 +161,8 @@ void PageFormatter::cutPages(qreal pageHeight) {
 const PageFormatter::Line& PageFormatter::lineAt(int position) const {
     auto it = std::upper_bound(lines_.begin(), lines_.end(), position,
                                [](int p, const Line& line) { return p < line.position; });
-    if (it != lines_.begin()) --it;
+    if (it != lines_.begin())
+        --it;
     return *it;
 }
 
@@ -158,20 +171,25 @@ int PageFormatter::format(const Request& request, bool render) {
     const int end = request.endPosition < 0 ? length : std::min(request.endPosition, length);
     const int first = std::clamp(request.firstPosition, 0, length);
     const int dpiX = request.dpiX > 0 ? request.dpiX : 600, dpiY = request.dpiY > 0 ? request.dpiY : 600;
-    const QRectF rect(request.rectTwips.left() * qreal(dpiX) / 1440, request.rectTwips.top() * qreal(dpiY) / 1440,
-                      request.rectTwips.width() * qreal(dpiX) / 1440, request.rectTwips.height() * qreal(dpiY) / 1440);
-    if (first >= end) return end;
+    const QRectF rect(
+        request.rectTwips.left() * qreal(dpiX) / 1440, request.rectTwips.top() * qreal(dpiY) / 1440,
+        request.rectTwips.width() * qreal(dpiX) / 1440, request.rectTwips.height() * qreal(dpiY) / 1440);
+    if (first >= end)
+        return end;
     // Smaller than a pixel: nothing can be placed, but the caller must still get to the end.
     const QSizeF pageSize(std::max<qreal>(rect.width(), 1), std::max<qreal>(rect.height(), 1));
-    if (!document_ || dpiX != dpiX_ || dpiY != dpiY_ || pageSize != pageSize_) layOut(dpiX, dpiY, pageSize);
-    if (lines_.empty() || pages_.empty()) return end;
+    if (!document_ || dpiX != dpiX_ || dpiY != dpiY_ || pageSize != pageSize_)
+        layOut(dpiX, dpiY, pageSize);
+    if (lines_.empty() || pages_.empty())
+        return end;
 
     // The page after the one we just reported is the next page even where
     // positions are not in page order.
     const size_t page = first == lastReturned_ && lastReturnedPage_ >= 0 ? size_t(lastReturnedPage_)
-                                                                          : size_t(lineAt(first).page);
+                                                                         : size_t(lineAt(first).page);
     size_t next = page + 1;
-    while (next < pages_.size() && pages_[next].start <= first) ++next;  // every round must move on
+    while (next < pages_.size() && pages_[next].start <= first)
+        ++next; // every round must move on
     const int result = next < pages_.size() ? std::min(pages_[next].start, end) : end;
     lastReturned_ = result;
     lastReturnedPage_ = next < pages_.size() ? int(next) : -1;
@@ -179,11 +197,14 @@ int PageFormatter::format(const Request& request, bool render) {
     if (render && request.painter) {
         const Page& p = pages_[page];
         qreal clipTop = p.clipTop, clipBottom = p.clipBottom;
-        if (first > p.start) clipTop = std::max(clipTop, lineAt(first).top);  // a start inside the page
+        if (first > p.start)
+            clipTop = std::max(clipTop, lineAt(first).top); // a start inside the page
         if (end < length) {
-            const auto it = std::lower_bound(lines_.begin(), lines_.end(), end,
-                                             [](const Line& line, int position) { return line.position < position; });
-            if (it != lines_.end() && size_t(it->page) == page) clipBottom = std::min(clipBottom, it->top);
+            const auto it =
+                std::lower_bound(lines_.begin(), lines_.end(), end,
+                                 [](const Line& line, int position) { return line.position < position; });
+            if (it != lines_.end() && size_t(it->page) == page)
+                clipBottom = std::min(clipBottom, it->top);
         }
         if (clipBottom > clipTop) {
             QPainter* painter = request.painter;
@@ -201,4 +222,4 @@ int PageFormatter::format(const Request& request, bool render) {
     return result;
 }
 
-}  // namespace richedit
+} // namespace richedit

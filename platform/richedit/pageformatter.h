@@ -20,8 +20,8 @@ public:
         QPainter* painter = nullptr;
         int dpiX = 600, dpiY = 600;
         QRect rectTwips;
-        int firstPosition = 0;  // document positions
-        int endPosition = -1;   // exclusive; -1: the end of the text
+        int firstPosition = 0; // document positions
+        int endPosition = -1;  // exclusive; -1: the end of the text
     };
 
     explicit PageFormatter(const QTextDocument* source);
@@ -38,14 +38,14 @@ public:
 
 private:
     struct Line {
-        int position;  // document position of the line's first character
+        int position; // document position of the line's first character
         qreal top, bottom;
-        int page;      // index into pages_
+        int page; // index into pages_
     };
     // A page: the strip of the layout from origin to origin + page height, drawn
     // between clipTop and clipBottom.
     struct Page {
-        int start;     // smallest line position on this page or later ones
+        int start; // smallest line position on this page or later ones
         qreal origin, clipTop, clipBottom;
     };
     void layOut(int dpiX, int dpiY, QSizeF pageSize);
@@ -57,9 +57,9 @@ private:
     QImage measuringDevice_;
     int dpiX_ = 0, dpiY_ = 0;
     QSizeF pageSize_;
-    std::vector<Line> lines_;  // in document order
+    std::vector<Line> lines_; // in document order
     std::vector<Page> pages_;
     int lastReturned_ = -1, lastReturnedPage_ = -1;
 };
 
-}  // namespace richedit
+} // namespace richedit

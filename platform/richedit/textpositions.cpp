@@ -11,7 +11,8 @@ void LineBreakIndex::rebuild(const QTextDocument& document) {
     const char16_t* text = reinterpret_cast<const char16_t*>(raw_.constData());
     const qsizetype size = raw_.size();
     for (qsizetype i = 0; i < size; ++i)
-        if (isLineBreakChar(text[i])) breaks_.push_back(int(i));
+        if (isLineBreakChar(text[i]))
+            breaks_.push_back(int(i));
 }
 
 int LineBreakIndex::toTextIndex(int documentPosition) const {
@@ -26,8 +27,10 @@ int LineBreakIndex::toDocumentPosition(int textIndex) const {
     size_t low = 0, high = breaks_.size();
     while (low < high) {
         const size_t mid = (low + high) / 2;
-        if (breaks_[mid] + int(mid) + 2 <= index) low = mid + 1;
-        else high = mid;
+        if (breaks_[mid] + int(mid) + 2 <= index)
+            low = mid + 1;
+        else
+            high = mid;
     }
     return std::min(index - int(low), documentLength());
 }
@@ -49,4 +52,4 @@ QString LineBreakIndex::text(int documentFrom, int documentTo) const {
     return result;
 }
 
-}  // namespace richedit
+} // namespace richedit

@@ -31,7 +31,7 @@ public:
 
 private:
     QString raw_;
-    std::vector<int> breaks_;  // document positions of the break characters, ascending
+    std::vector<int> breaks_; // document positions of the break characters, ascending
 };
 
 // True for the characters the document uses to break lines, paragraphs and table cells.
@@ -39,4 +39,4 @@ inline bool isLineBreakChar(char16_t c) {
     return c == 0x2029 || c == 0x2028 || c == 0xFDD0 || c == 0xFDD1;
 }
 
-}  // namespace richedit
+} // namespace richedit

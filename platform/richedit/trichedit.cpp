@@ -19,9 +19,11 @@ namespace {
 // Reads a document file whole; the errors are the ones the viewer's callers expect.
 QByteArray readDocumentFile(const QString& fileName) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(fileName);
     QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw EOutOfResources(QStringLiteral("Failed to Load Stream"));
+    if (file.error() != QFileDevice::NoError)
+        throw EOutOfResources(QStringLiteral("Failed to Load Stream"));
     return bytes;
 }
 
@@ -38,7 +40,7 @@ QTextDocument* readDocument(const QByteArray& bytes, const QFont& defaultFont, Q
     return document;
 }
 
-}  // namespace
+} // namespace
 
 TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
     setAcceptRichText(false);
@@ -57,7 +59,8 @@ TRichEdit::~TRichEdit() = default;
 void TRichEdit::SetReadOnly(bool readOnly) {
     setReadOnly(readOnly);
     // Read-only still lets the reader select with the keyboard, as in any document viewer.
-    if (readOnly) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (readOnly)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void TRichEdit::SetScrollBars(TScrollStyle style) {
@@ -68,7 +71,9 @@ void TRichEdit::SetScrollBars(TScrollStyle style) {
     setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
-void TRichEdit::SetWordWrap(bool wrap) { setLineWrapMode(wrap ? WidgetWidth : NoWrap); }
+void TRichEdit::SetWordWrap(bool wrap) {
+    setLineWrapMode(wrap ? WidgetWidth : NoWrap);
+}
 
 void TRichEdit::SetHideSelection(bool hide) {
     hideSelection_ = hide;
@@ -79,30 +84,38 @@ void TRichEdit::applySelectionPalette() {
     QPalette p = palette();
     if (hideSelection_) {
         p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Inactive, QPalette::Base));
-        p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Inactive, QPalette::Text));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   p.color(QPalette::Inactive, QPalette::Text));
     } else {
         p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
-        p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   p.color(QPalette::Active, QPalette::HighlightedText));
     }
-    if (p != palette()) setPalette(p);
+    if (p != palette())
+        setPalette(p);
 }
 
 void TRichEdit::changeEvent(QEvent* event) {
     QTextEdit::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) applySelectionPalette();  // settles: the second pass changes nothing
+    if (event->type() == QEvent::PaletteChange)
+        applySelectionPalette(); // settles: the second pass changes nothing
 }
 
 QStringList TRichEdit::Lines() const {
-    if (appendIntoFirstLine_ && TextLength() == 0) return {};
+    if (appendIntoFirstLine_ && TextLength() == 0)
+        return {};
     return Text().split(QStringLiteral("\r\n"));
 }
 
 void TRichEdit::SetLines(const QStringList& lines) {
     Clear();
-    for (const QString& line : lines) AppendLine(line);
+    for (const QString& line : lines)
+        AppendLine(line);
 }
 
-void TRichEdit::LoadFromFile(const QString& fileName) { LoadFromBytes(readDocumentFile(fileName)); }
+void TRichEdit::LoadFromFile(const QString& fileName) {
+    LoadFromBytes(readDocumentFile(fileName));
+}
 
 void TRichEdit::LoadFromBytes(const QByteArray& bytes) {
     replaceDocument(readDocument(bytes, font(), this));
@@ -122,23 +135,26 @@ void TRichEdit::AppendLine(const QString& line) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    if (!appendIntoFirstLine_) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    if (!appendIntoFirstLine_)
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     cursor.insertText(text, QTextCharFormat());
     appendIntoFirstLine_ = false;
 }
 
 void TRichEdit::replaceDocument(QTextDocument* document) {
-    const QPointer<QTextDocument> old = this->document();  // Qt deletes the one it created itself
+    const QPointer<QTextDocument> old = this->document(); // Qt deletes the one it created itself
     formatter_.reset();
     setDocument(document);
-    if (old && old != document && old->parent() == this) delete old;
+    if (old && old != document && old->parent() == this)
+        delete old;
     connect(document, &QTextDocument::contentsChanged, this, &TRichEdit::contentChanged);
     contentChanged();
 }
 
 void TRichEdit::contentChanged() {
     breaksValid_ = false;
-    if (formatter_) formatter_->release();
+    if (formatter_)
+        formatter_->release();
     emit OnChange();
 }
 
@@ -150,10 +166,16 @@ const richedit::LineBreakIndex& TRichEdit::breaks() const {
     return breaks_;
 }
 
-QString TRichEdit::Text() const { return breaks().text(); }
-int TRichEdit::TextLength() const { return breaks().textLength(); }
+QString TRichEdit::Text() const {
+    return breaks().text();
+}
+int TRichEdit::TextLength() const {
+    return breaks().textLength();
+}
 
-int TRichEdit::SelStart() const { return breaks().toTextIndex(textCursor().selectionStart()); }
+int TRichEdit::SelStart() const {
+    return breaks().toTextIndex(textCursor().selectionStart());
+}
 
 int TRichEdit::SelLength() const {
     const QTextCursor cursor = textCursor();
@@ -176,9 +198,13 @@ void TRichEdit::SetSelection(int start, int length) {
     ensureCursorVisible();
 }
 
-void TRichEdit::CopyToClipboard() { copy(); }
+void TRichEdit::CopyToClipboard() {
+    copy();
+}
 
-void TRichEdit::SelectAllText() { selectAll(); }
+void TRichEdit::SelectAllText() {
+    selectAll();
+}
 
 QPoint TRichEdit::PosFromChar(int index) const {
     QTextCursor cursor(document());
@@ -186,16 +212,20 @@ QPoint TRichEdit::PosFromChar(int index) const {
     return cursorRect(cursor).topLeft();
 }
 
-void TRichEdit::SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
+void TRichEdit::SetPopupMenu(QMenu* menu) {
+    popupMenu_ = menu;
+}
 
 void TRichEdit::contextMenuEvent(QContextMenuEvent* event) {
     // Only the owner's menu: the viewer offers no editing menu of its own.
-    if (popupMenu_) popupMenu_->popup(event->globalPos());
+    if (popupMenu_)
+        popupMenu_->popup(event->globalPos());
     event->accept();
 }
 
 int TRichEdit::FormatRange(const FormatRangeRequest& request, bool render) {
-    if (!formatter_) formatter_ = std::make_unique<richedit::PageFormatter>(document());
+    if (!formatter_)
+        formatter_ = std::make_unique<richedit::PageFormatter>(document());
     richedit::PageFormatter::Request r;
     r.painter = request.painter;
     r.dpiX = request.targetDpiX;
@@ -207,7 +237,8 @@ int TRichEdit::FormatRange(const FormatRangeRequest& request, bool render) {
 }
 
 void TRichEdit::ReleaseFormatCache() {
-    if (formatter_) formatter_->release();
+    if (formatter_)
+        formatter_->release();
 }
 
 int dumpTextCommand(const QString& fileName) {

@@ -11,7 +11,6 @@
 #include <QTextEdit>
 #include <memory>
 
-
 class QPainter;
 
 namespace richedit {
@@ -73,9 +72,9 @@ public:
     struct FormatRangeRequest {
         QPainter* painter = nullptr;            // where to draw (may be null when render == false)
         int targetDpiX = 600, targetDpiY = 600; // resolution to lay out for (device pixels per inch)
-        QRect rectTwips;                        // text rectangle in twips (1/1440 inch), in target-device coordinates
-        int firstChar = 0;                      // first character index (CR LF counting)
-        int lastChar = -1;                      // end of the range, exclusive; -1: to the end
+        QRect rectTwips;   // text rectangle in twips (1/1440 inch), in target-device coordinates
+        int firstChar = 0; // first character index (CR LF counting)
+        int lastChar = -1; // end of the range, exclusive; -1: to the end
     };
     // Lays the text out for the target device with pages of the rectangle's size,
     // draws the page that holds firstChar into the rectangle when render is set,
@@ -105,7 +104,8 @@ private:
 
     TScrollStyle scrollBars_ = ssBoth;
     bool hideSelection_ = false;
-    bool appendIntoFirstLine_ = true;  // the content is empty since Clear(): the next line goes into the first block
+    bool appendIntoFirstLine_ =
+        true; // the content is empty since Clear(): the next line goes into the first block
     QPointer<QMenu> popupMenu_;
     mutable richedit::LineBreakIndex breaks_;
     mutable bool breaksValid_ = false;
