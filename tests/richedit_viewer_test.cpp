@@ -82,6 +82,9 @@ TEST(TRichEdit, LoadsFilesWithTheTwoStageRule) {
     EXPECT_EQ(edit.Text(), "plain\r\ntext\r\n");
     edit.LoadFromFile(writeFile(dir, "empty.rtf", ""));
     EXPECT_EQ(edit.Text(), "");
+    // A new document keeps the viewer's settings.
+    EXPECT_TRUE(edit.isReadOnly());
+    EXPECT_TRUE(edit.textInteractionFlags() & Qt::TextSelectableByKeyboard);
 
     const QString missing = dir.filePath("missing.rtf");
     try {
@@ -189,6 +192,9 @@ TEST(TRichEdit, WrapsAtTheControlsWidth) {
     const auto lineCount = [&] { return edit.document()->begin().layout()->lineCount(); };
     EXPECT_GT(lineCount(), 3);
     edit.SetWordWrap(false);
+    QApplication::processEvents();
+    EXPECT_EQ(lineCount(), 1);
+    edit.LoadFromBytes("{\\rtf1 " + QByteArray("again ").repeated(60) + "}");
     QApplication::processEvents();
     EXPECT_EQ(lineCount(), 1);
 }
