@@ -94,24 +94,27 @@ void PageFormatter::layOut(int dpiX, int dpiY, QSizeF pageSize) {
 
 void PageFormatter::cutPages(qreal pageHeight) {
     constexpr qreal kSlack = 0.5; // rounding in the layout
-    // Lines by the layout's page: the page their upper part is on.
-    std::vector<std::vector<size_t>> byLayoutPage;
+    // Lines by the layout's page: the page their upper part is on. Only pages with
+    // lines are kept, so a tiny page height costs no more than the lines do.
+    std::vector<std::pair<qint64, size_t>> byLayoutPage;
+    byLayoutPage.reserve(lines_.size());
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         const qreal height = line.bottom - line.top;
-        const qint64 page = std::clamp<qint64>(
-            qint64(std::floor((line.top + std::min(height, pageHeight) / 2) / pageHeight)), 0, 10'000'000);
-        if (size_t(page) >= byLayoutPage.size())
-            byLayoutPage.resize(size_t(page) + 1);
-        byLayoutPage[size_t(page)].push_back(i);
+        const qreal page = std::floor((line.top + std::min(height, pageHeight) / 2) / pageHeight);
+        byLayoutPage.emplace_back(qint64(std::clamp<qreal>(page, 0, 1e12)), i);
     }
+    std::stable_sort(byLayoutPage.begin(), byLayoutPage.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     // The layout leaves a line taller than a page where it starts; such a line
     // gets a page of its own, from its top, and is clipped to it.
     std::vector<int> minPosition;
-    for (size_t layoutPage = 0; layoutPage < byLayoutPage.size(); ++layoutPage) {
-        const std::vector<size_t>& onPage = byLayoutPage[layoutPage];
-        if (onPage.empty())
-            continue;
+    std::vector<size_t> onPage;
+    for (size_t group = 0; group < byLayoutPage.size();) {
+        const qint64 layoutPage = byLayoutPage[group].first;
+        onPage.clear();
+        for (; group < byLayoutPage.size() && byLayoutPage[group].first == layoutPage; ++group)
+            onPage.push_back(byLayoutPage[group].second);
         const qreal pageTop = layoutPage * pageHeight;
         qreal splitAt = std::numeric_limits<qreal>::max();
         for (size_t i : onPage) {
