@@ -18,6 +18,7 @@
 
 #include <climits>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -321,7 +322,7 @@ private:
     int red_ = 0, green_ = 0, blue_ = 0;
     bool colorSet_ = false;
 
-    QByteArray pendingBytes_;
+    std::string pendingBytes_; // cheaper than QByteArray for the many one-byte escapes
     int pendingCodePage_ = 0;
     // The code page of the last font asked about; the font table resets it.
     int codePageFont_ = INT_MIN, codePageDocument_ = 0, codePage_ = 0;
@@ -1110,10 +1111,10 @@ void RtfReader::addBytes(const char* bytes, qsizetype count) {
     if (g().dest == Dest::Body && g().chars.hidden)
         return;
     const int codePage = currentCodePage();
-    if (!pendingBytes_.isEmpty() && pendingCodePage_ != codePage)
+    if (!pendingBytes_.empty() && pendingCodePage_ != codePage)
         flushBytes();
     pendingCodePage_ = codePage;
-    pendingBytes_.append(bytes, count);
+    pendingBytes_.append(bytes, size_t(count));
 }
 
 void RtfReader::commitFontName() {
@@ -1130,9 +1131,9 @@ void RtfReader::commitFontName() {
 }
 
 void RtfReader::flushBytes() {
-    if (pendingBytes_.isEmpty())
+    if (pendingBytes_.empty())
         return;
-    const QString text = decodeCodePage(pendingCodePage_, pendingBytes_.constData(), pendingBytes_.size());
+    const QString text = decodeCodePage(pendingCodePage_, pendingBytes_.data(), qsizetype(pendingBytes_.size()));
     pendingBytes_.clear();
     addText(text);
 }
