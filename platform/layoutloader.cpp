@@ -42,6 +42,20 @@ private:
     int methodIndex_;
 };
 
+// Eats tooltip requests of a control whose hints are off, so that its
+// container's hint does not show over it either.
+class HintBlocker : public QObject {
+public:
+    using QObject::QObject;
+    static HintBlocker* instance() {
+        static HintBlocker blocker;
+        return &blocker;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+};
+
 struct Item {
     QObject* object;
     QJsonObject json;
@@ -179,8 +193,12 @@ private:
             w->setToolTip(v.toString().section('|', 0, 0));
         } else if (key == "ShowHint") {
             w->setProperty("kdlShowHint", v.toBool());
-            if (!v.toBool())
+            if (v.toBool()) {
+                w->removeEventFilter(HintBlocker::instance());
+            } else {
                 w->setToolTip(QString());
+                w->installEventFilter(HintBlocker::instance());
+            }
         } else if (key == "Cursor") {
             static const QHash<QString, Qt::CursorShape> cursors = {
                 {"crDefault", Qt::ArrowCursor},     {"crArrow", Qt::ArrowCursor},

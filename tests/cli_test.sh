@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The command line: help, version, bad options, --topic with --screenshot, --dump-text.
+set -u
+exe="$1"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+export QT_QPA_PLATFORM=offscreen
+failures=0
+passes=0
+check() { # name expected-exit-code command...
+  local name="$1" want="$2"; shift 2
+  "$@" >"$tmp/out" 2>"$tmp/err"
+  local got=$?
+  if [[ $got -ne $want ]]; then
+    echo "FAIL $name: exit $got, wanted $want"; cat "$tmp/err"; failures=$((failures + 1))
+  else
+    passes=$((passes + 1))
+  fi
+}
+expect_text() { # name file text
+  if ! grep -qF -- "$3" "$2"; then echo "FAIL $1: '$3' not in output"; cat "$2"; failures=$((failures + 1)); else passes=$((passes + 1)); fi
+}
+
+check help 0 "$exe" --help
+expect_text help-lists-topic "$tmp/out" "--topic N"
+check version 0 "$exe" --version
+expect_text version "$tmp/out" "kolemdokola "
+for bad in "--bogus" "--topic" "--topic 62" "--topic -1" "--topic x" "--screenshot"; do
+  # shellcheck disable=SC2086
+  check "bad: $bad" 2 "$exe" $bad
+  expect_text "bad message: $bad" "$tmp/err" "kolemdokola:"
+done
+check screenshot 0 "$exe" --topic 9 --screenshot "$tmp/shot.png"
+if [[ "$(head -c 8 "$tmp/shot.png" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]]; then
+  echo "FAIL screenshot is not a PNG"; failures=$((failures + 1))
+fi
+check screenshot-unwritable 1 "$exe" --screenshot "$tmp/no/such/dir/shot.png"
+printf '{\\rtf1\\ansi\\ansicpg1250 P\\'"'"'f8\\'"'"'edli\\'"'"'9a \\'"'"'9elu\\'"'"'9dou\\'"'"'e8k\\'"'"'fd k\\'"'"'f9\\'"'"'f2\\par}' >"$tmp/doc.rtf"
+check dump-text 0 "$exe" --dump-text "$tmp/doc.rtf"
+expect_text dump-text-czech "$tmp/out" "Příliš žluťoučký kůň"
+check dump-text-missing 1 "$exe" --dump-text "$tmp/missing.rtf"
+expect_text dump-text-missing-message "$tmp/err" "Cannot open file"
+
+echo "$passes passed, $failures failed"
+[[ $failures -eq 0 ]]
