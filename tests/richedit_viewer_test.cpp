@@ -227,6 +227,12 @@ TEST(TRichEdit, RightClickShowsTheOwnersPopupMenu) {
     menu.hide();
 }
 
+TEST(TRichEdit, KeepsTheDocumentsDefaultTabStops) {
+    TRichEdit edit;
+    edit.LoadFromBytes("{\\rtf1\\deftab1440 a\\tab b}");
+    EXPECT_DOUBLE_EQ(edit.document()->defaultTextOption().tabStopDistance(), 96);
+}
+
 TEST(TRichEdit, PlainTextUsesTheOwnersFont) {
     QWidget owner;
     QFont font("Liberation Sans");
