@@ -4,7 +4,7 @@
 #include "app/mainform.h"
 #include "app/registration.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -22,11 +22,3 @@ void BM_CreateMainWindowAndShowFirstTopic(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateMainWindowAndShowFirstTopic)->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
