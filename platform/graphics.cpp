@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QImage>
 #include <QPalette>
+#include <QScreen>
+#include <QGuiApplication>
 
 namespace {
 // Classic desktop defaults, used where the application palette has no match.
@@ -54,6 +56,48 @@ QColor systemColor(int index) {
         }
     }
     return QColor::fromRgb(kClassic[index]);
+}
+
+int systemMetric(Metric metric) {
+    switch (metric) {
+    case Metric::ScreenWidth:
+    case Metric::ScreenHeight: {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QSize size = screen ? screen->size() : QSize(800, 600);
+        return metric == Metric::ScreenWidth ? size.width() : size.height();
+    }
+    case Metric::CaptionHeight: return 19;
+    case Metric::SmallCaptionHeight: return 15;
+    case Metric::MenuHeight: return 19;
+    case Metric::FrameWidth:
+    case Metric::FrameHeight: return 4;
+    case Metric::DialogFrameWidth:
+    case Metric::DialogFrameHeight: return 3;
+    case Metric::BorderWidth:
+    case Metric::BorderHeight: return 1;
+    case Metric::EdgeWidth:
+    case Metric::EdgeHeight: return 2;
+    case Metric::IconWidth:
+    case Metric::IconHeight: return 32;
+    case Metric::SmallIconWidth:
+    case Metric::SmallIconHeight: return 16;
+    case Metric::CaptionButtonWidth:
+    case Metric::CaptionButtonHeight: return 18;
+    case Metric::SmallCaptionButtonWidth:
+    case Metric::SmallCaptionButtonHeight: return 14;
+    case Metric::VScrollWidth:
+    case Metric::HScrollHeight: return 16;
+    }
+    return 0;
+}
+
+FontSpec captionFont(bool small) {
+    FontSpec f;
+    f.name = QStringLiteral("MS Sans Serif");
+    f.height = -11;
+    f.bold = !small;
+    f.color = 0x80000000u + SysColor::CaptionText;
+    return f;
 }
 
 QColor resolveColor(TColor color) {

@@ -20,6 +20,18 @@ enum : int {
 };
 }
 
+// System metrics: sizes the desktop's window frames and controls use. Classic
+// desktop values; the screen size comes from the primary screen.
+enum class Metric {
+    ScreenWidth, ScreenHeight, CaptionHeight, SmallCaptionHeight, MenuHeight, FrameWidth, FrameHeight,
+    DialogFrameWidth, DialogFrameHeight, BorderWidth, BorderHeight, EdgeWidth, EdgeHeight, IconWidth, IconHeight,
+    SmallIconWidth, SmallIconHeight, CaptionButtonWidth, CaptionButtonHeight, SmallCaptionButtonWidth,
+    SmallCaptionButtonHeight, VScrollWidth, HScrollHeight
+};
+int systemMetric(Metric metric);
+// The title bar fonts: the caption font, or the small caption font of tool windows.
+FontSpec captionFont(bool small);
+
 // Resolves a TColor (RGB or system colour) to a QColor.
 QColor resolveColor(TColor color);
 // The colour of system colour index `index`.

@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/graphics.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -115,6 +116,31 @@ void TForm::closeEvent(QCloseEvent* event) {
         modalResult_ = mrCancel;
     if (this == TApplication::MainForm())
         QCoreApplication::quit();
+}
+
+void TForm::SetKeyPreview(bool on) {
+    if (on == keyPreview_)
+        return;
+    keyPreview_ = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    // Only the focused control's own event: a key passed on to parents is not seen twice.
+    if (!w || w->window() != this || w != QApplication::focusWidget())
+        return false;
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if (ke->text().isEmpty() || (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    QChar key = ke->text()[0];
+    emit OnKeyPress(&key);
+    return key.isNull(); // a cleared character never reaches the control
 }
 
 void TForm::SetModalResult(int result) {

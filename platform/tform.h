@@ -57,7 +57,7 @@ public:
     QPixmap Icon() const { return icon_; }
     void SetIcon(const QPixmap& icon);
     bool KeyPreview() const { return keyPreview_; }
-    void SetKeyPreview(bool on) { keyPreview_ = on; }
+    void SetKeyPreview(bool on);
     TPosition Position() const { return position_; }
     void SetPosition(TPosition p) { position_ = p; }
 
@@ -80,6 +80,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // With key preview on, typed characters reach OnKeyPress before the focused control.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The size the window frame adds around the client area.
     QSize frameExtra() const;
     // Once the frame is known, gives the window the outer size it was asked for.

@@ -5,10 +5,13 @@
 #include "platform/application.h"
 #include "platform/components.h"
 #include "platform/exceptions.h"
+#include "platform/graphics.h"
 #include "platform/layoutloader.h"
 #include "platform/tform.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -162,6 +165,89 @@ TEST(AlignLayoutTest, StripsTakeTheirSizeFromTheRestAndClientFills) {
     box.resize(300, 200);
     box.layout()->activate();
     EXPECT_EQ(left->geometry(), QRect(0, 20, 181, 156));
+}
+
+TEST(Colours, NamesNumbersAndSystemColoursResolve) {
+    const struct {
+        const char* text;
+        bool ok;
+        TColor value;
+    } cases[] = {{"clRed", true, 0x0000FF},       {"clLime", true, 0x00FF00},
+                 {"#0080ff", true, 0xFF8000},     {"clBtnFace", true, 0x8000000F},
+                 {"0x8000000F", true, 0x8000000F}, {"16711680", true, 0xFF0000},
+                 {"clNoSuch", false, 0},          {"#12345", false, 0},
+                 {"0x1FFFFFFFF", false, 0}};
+    for (const auto& c : cases) {
+        TColor v = 0;
+        EXPECT_EQ(parseColor(c.text, &v), c.ok) << c.text;
+        if (c.ok)
+            EXPECT_EQ(v, c.value) << c.text;
+    }
+    EXPECT_EQ(resolveColor(clRed), QColor(255, 0, 0));
+    EXPECT_EQ(resolveColor(rgbColor(0, 206, 0)), QColor(0, 206, 0));
+    EXPECT_EQ(resolveColor(0x80000000u + SysColor::BtnFace), systemColor(SysColor::BtnFace));
+    // Colours the palette does not define keep the classic desktop values.
+    EXPECT_EQ(systemColor(SysColor::ActiveCaption), QColor(0, 0, 128));
+    EXPECT_EQ(systemColor(SysColor::InactiveCaptionText), QColor(192, 192, 192));
+    EXPECT_EQ(systemColor(SysColor::BtnShadow), QColor(128, 128, 128));
+    EXPECT_EQ(systemMetric(Metric::CaptionHeight), 19);
+    EXPECT_EQ(systemMetric(Metric::SmallIconWidth), 16);
+}
+
+TEST(Fonts, PixelHeightsStayExact) {
+    FontSpec spec;
+    spec.name = "MS Sans Serif";
+    spec.height = -19;
+    spec.bold = true;
+    const QFont f = makeFont(spec);
+    EXPECT_EQ(f.pixelSize(), 19);
+    EXPECT_TRUE(f.bold());
+    registerFontSubstitutions();
+    EXPECT_FALSE(QFont::substitutes("MS Sans Serif").isEmpty());
+}
+
+TEST(Forms, KeyPreviewSeesCharactersFirstAndCanSwallowThem) {
+    TProbeForm form;
+    auto* edit = new QLineEdit(&form);
+    QString seen;
+    QObject::connect(&form, &TForm::OnKeyPress, [&](QChar* key) {
+        seen += *key;
+        if (*key == 'x')
+            *key = QChar(0);
+    });
+    form.SetKeyPreview(true);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    edit->setFocus();
+    QTest::keyClicks(edit, "axb");
+    EXPECT_EQ(seen, "axb");
+    EXPECT_EQ(edit->text(), "ab");
+    form.SetKeyPreview(false);
+    QTest::keyClicks(edit, "x");
+    EXPECT_EQ(edit->text(), "abx");
+}
+
+TEST(Forms, ShowModalReturnsTheModalResult) {
+    TProbeForm form;
+    QTimer::singleShot(0, &form, [&] { form.SetModalResult(TForm::mrOk); });
+    EXPECT_EQ(form.ShowModal(), int(TForm::mrOk));
+    EXPECT_FALSE(form.isVisible());
+    QTimer::singleShot(0, &form, [&] { form.close(); });
+    EXPECT_EQ(form.ShowModal(), int(TForm::mrCancel));
+}
+
+TEST(Forms, OuterAndClientSizesAreKeptApart) {
+    TProbeForm form;
+    form.SetWidth(640);
+    form.SetHeight(480);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.Width(), 640);
+    EXPECT_EQ(form.Height(), 480);
+    EXPECT_EQ(form.ClientWidth(), 640 - (form.frameGeometry().width() - form.geometry().width()));
+    form.SetClientWidth(300);
+    EXPECT_EQ(form.ClientWidth(), 300);
 }
 
 } // namespace
