@@ -21,6 +21,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Qt trims its font caches from timers: give them an event loop now and then.
+    static int runs = 0;
+    if (++runs % 64 == 0)
+        QCoreApplication::processEvents();
+
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     QTextDocument document;
     readRtfOrPlainText(bytes, &document);

@@ -99,6 +99,8 @@ std::vector<ReaderCase> readerCases() {
         {"plain text bytes outside escapes are decoded too", "{\\rtf1\\ansi\\ansicpg1250 \xe8\xe1st}",
          QStringLiteral("část")},
         {"no code page given means cp1252", "{\\rtf1\\ansi caf\\'e9}", QStringLiteral("café")},
+        {"an unknown code page reads as cp1252", "{\\rtf1\\ansi\\ansicpg99999 caf\\'e9}",
+         QStringLiteral("café")},
         {"other single-byte pages", "{\\rtf1\\ansi\\ansicpg1251 \\'e4{\\mac\\'8e}}", QStringLiteral("дé")},
         {"double-byte page keeps pairs together", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0x}",
          QStringLiteral("あx")},

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace richedit {
 
@@ -197,6 +198,23 @@ int codePageForCharset(int charset) {
 
 bool isDoubleByteCodePage(int codePage) {
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+int supportedCodePage(int codePage) {
+    if (codePage == kCodePageSymbol || codePage == kCodePageWingdings || codePage == 65001 ||
+        isDoubleByteCodePage(codePage))
+        return codePage;
+    static std::mutex mutex;
+    static std::set<int> known; // only pages iconv has: the set stays small whatever documents say
+    std::lock_guard lock(mutex);
+    if (known.count(codePage))
+        return codePage;
+    iconv_t cd = iconv_open("UTF-16LE", iconvName(codePage).constData());
+    if (cd == iconv_t(-1))
+        return 1252;
+    iconv_close(cd);
+    known.insert(codePage);
+    return codePage;
 }
 
 const ByteTable* byteTable(int codePage) {

@@ -20,6 +20,9 @@ int codePageForCharset(int charset);
 // A single-byte code page: one Unicode code unit for every byte.
 using ByteTable = std::array<char16_t, 256>;
 
+// The code page itself when we can decode it, else cp1252.
+int supportedCodePage(int codePage);
+
 // The table for a single-byte code page, or nullptr for a double-byte one. Unknown
 // pages fall back to cp1252. Tables live for the whole run.
 const ByteTable* byteTable(int codePage);

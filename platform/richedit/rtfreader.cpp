@@ -794,7 +794,7 @@ void RtfReader::controlWord(std::string_view word, bool hasParam, int param) {
         return;
     case Kw::AnsiCpg:
         if (param > 0)
-            documentCodePage_ = param;
+            documentCodePage_ = supportedCodePage(param);
         return;
     case Kw::DefFont:
         defaultFont_ = param;
