@@ -4,7 +4,10 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -68,13 +71,28 @@ void TFindDialog::SetOptions(TFindOptions options) {
     }
 }
 
-QPoint TFindDialog::Position() const { return window_ && window_->isVisible() ? window_->pos() : position_; }
+QPoint TFindDialog::Position() const { return IsOpen() ? window_->pos() : position_; }
 
 void TFindDialog::SetPosition(const QPoint& screenPos) {
     position_ = screenPos;
     hasPosition_ = true;
     if (window_ && window_->isVisible())
-        window_->move(screenPos);
+        window_->move(onScreen(screenPos));
+}
+
+// The asked-for corner, moved only as far as needed to keep the whole dialog
+// on the screen it would open on.
+QPoint TFindDialog::onScreen(const QPoint& corner) {
+    QDialog* w = Window();
+    const QScreen* screen = QGuiApplication::screenAt(corner);
+    if (!screen)
+        screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return corner;
+    const QRect area = screen->availableGeometry();
+    const QSize size = w->frameGeometry().size().expandedTo(w->sizeHint());
+    return {std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())),
+            std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()))};
 }
 
 bool TFindDialog::IsOpen() const { return window_ && window_->isVisible(); }
@@ -117,25 +135,24 @@ void TFindDialog::build() {
     auto* cancel = new QPushButton(QStringLiteral("Zrušit"), w);
     cancel->setObjectName(QStringLiteral("CancelButton"));
 
-    auto* grid = new QHBoxLayout(w);
-    auto* left = new QVBoxLayout;
+    auto* grid = new QGridLayout(w);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     auto* row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(edit_, 1);
-    left->addLayout(row);
-    auto* opts = new QHBoxLayout;
+    grid->addLayout(row, 0, 0, 1, 2);
+    grid->addWidget(findNext_, 0, 2);
     auto* checks = new QVBoxLayout;
     checks->addWidget(wholeWord_);
     checks->addWidget(matchCase_);
-    opts->addLayout(checks);
-    opts->addWidget(direction);
-    left->addLayout(opts);
+    checks->addStretch();
+    grid->addLayout(checks, 1, 0);
+    grid->addWidget(direction, 1, 1);
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(findNext_);
     buttons->addWidget(cancel);
     buttons->addStretch();
-    grid->addLayout(left, 1);
-    grid->addLayout(buttons);
+    grid->addLayout(buttons, 1, 2);
+    edit_->setMinimumWidth(180);
 
     connect(edit_, &QLineEdit::textChanged, findNext_, [this](const QString& t) { findNext_->setEnabled(!t.isEmpty()); });
     connect(findNext_, &QPushButton::clicked, this, [this] { emit OnFind(); });
@@ -155,8 +172,10 @@ void TFindDialog::Execute() {
     }
     edit_->setText(text_);
     if (hasPosition_)
-        w->move(position_);
+        w->move(onScreen(position_));
     w->show();
+    if (hasPosition_) // the frame's real size is known only now
+        w->move(onScreen(position_));
     w->raise();
     w->activateWindow();
     edit_->selectAll();

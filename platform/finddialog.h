@@ -33,10 +33,13 @@ public:
     void SetOptions(TFindOptions options);
 
     // Where the dialog's top-left corner goes (screen coordinates). An open
-    // dialog moves there at once, without being activated.
+    // dialog moves there at once, without being activated; a dialog that
+    // would stick out of the screen is moved back onto it.
     void SetPosition(const QPoint& screenPos);
     bool HasPosition() const { return hasPosition_; }
     QPoint Position() const;
+    // Where the dialog's corner actually goes for the asked-for corner.
+    QPoint onScreen(const QPoint& corner);
 
     // Opens the dialog modeless, or brings an open one to the front.
     void Execute();

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -129,12 +130,12 @@ TEST_F(FindCommands, OpeningTheDialogTakesTheSelectionAndPlacesItPastIt) {
     ASSERT_TRUE(dialog->IsOpen());
     EXPECT_EQ(dialog->FindText(), "beta");
     const QPoint expected = viewer->viewport()->mapToGlobal(viewer->PosFromChar(6 + 4 + 2));
-    EXPECT_EQ(dialog->Position(), expected);
+    EXPECT_EQ(dialog->Position(), dialog->onScreen(expected));
     // The main window stays usable: selecting elsewhere and reopening moves
     // the open dialog but keeps the text its field shows.
     viewer->SetSelection(0, 5);
     form->Najditext1Click();
-    EXPECT_EQ(dialog->Position(), viewer->viewport()->mapToGlobal(viewer->PosFromChar(7)));
+    EXPECT_EQ(dialog->Position(), dialog->onScreen(viewer->viewport()->mapToGlobal(viewer->PosFromChar(7))));
     EXPECT_EQ(dialog->FindText(), "beta");
     // Esc closes it, keeping text and position; the next opening sets both anew.
     QTest::keyClick(dialog->Window(), Qt::Key_Escape);
@@ -142,6 +143,18 @@ TEST_F(FindCommands, OpeningTheDialogTakesTheSelectionAndPlacesItPastIt) {
     viewer->SetSelection(11, 5);
     form->Najditext1Click();
     EXPECT_EQ(dialog->FindText(), "gamma");
+}
+
+TEST_F(FindCommands, TheDialogStaysWhollyOnTheScreen) {
+    TFindDialog* dialog = form->FindDialog1;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    dialog->SetPosition(area.bottomRight() - QPoint(5, 5));
+    dialog->Execute();
+    const QRect frame = dialog->Window()->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    // Within the screen the asked-for corner is kept exactly.
+    dialog->SetPosition(area.topLeft() + QPoint(10, 20));
+    EXPECT_EQ(dialog->Window()->pos(), area.topLeft() + QPoint(10, 20));
 }
 
 TEST_F(FindCommands, TheDialogsButtonAndEnterRunTheSearch) {
