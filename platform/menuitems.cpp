@@ -4,6 +4,8 @@
 #include "platform/graphics.h"
 
 #include <QAction>
+#include <QPainter>
+#include <QStyleOption>
 #include <QIcon>
 #include <QMenu>
 
@@ -38,7 +40,7 @@ void populateMenu(QMenu* menu, const QList<TMenuItem*>& items, const std::functi
         if (!item->Visible())
             continue;
         if (item->IsSeparator()) {
-            menu->addSeparator();
+            menu->addSeparator()->setProperty("kdlSeparator", true);
             continue;
         }
         QAction* action = nullptr;
@@ -60,12 +62,47 @@ void populateMenu(QMenu* menu, const QList<TMenuItem*>& items, const std::functi
     }
 }
 
+namespace {
+// Qt leaves out a separator at the very top of a menu; this menu keeps room
+// for it and draws it.
+class LeadingSeparatorMenu : public QMenu {
+public:
+    using QMenu::QMenu;
+
+    void updateLeadingSeparator() {
+        const bool leading = !actions().isEmpty() && actions().first()->isSeparator();
+        setContentsMargins(0, leading ? kHeight : 0, 0, 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QMenu::paintEvent(event);
+        if (contentsMargins().top() < kHeight)
+            return;
+        QStyleOption option;
+        option.initFrom(this);
+        const int frame = style()->pixelMetric(QStyle::PM_MenuPanelWidth, &option, this);
+        const int y = frame + kHeight / 2;
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(frame + 4, y - 1, width() - frame - 5, y - 1);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(frame + 4, y, width() - frame - 5, y);
+    }
+
+private:
+    static constexpr int kHeight = 8;
+};
+} // namespace
+
 QMenu* TPopupMenu::Menu(QWidget* parentWidget) {
     if (!menu_) {
-        menu_ = new QMenu(parentWidget);
+        auto* menu = new LeadingSeparatorMenu(parentWidget);
+        menu_ = menu;
         menu_->setObjectName(objectName() + QLatin1String("Menu"));
         menu_->setSeparatorsCollapsible(false);
         populateMenu(menu_, Items());
+        menu->updateLeadingSeparator();
     }
     return menu_;
 }

@@ -237,9 +237,13 @@ TEST_F(MainWindow, MenusAndPopupAsTheWindowDefinesThem) {
     QMenu* popup = form->DecoPopupMenu1->Menu(form->RichEdit1);
     QStringList entries;
     for (QAction* a : popup->actions())
-        entries << (a->isSeparator() ? "-" : a->text().section('\t', 0, 0));
+        entries << (a->property("kdlSeparator").toBool() ? "-" : a->text().section('\t', 0, 0));
     EXPECT_EQ(entries, (QStringList{"-", QString::fromUtf8("Kopírovat"), QString::fromUtf8("Vybrat vše"), "-",
                                     "Najdi text..."}));
+    // The leading separator takes room above the first item.
+    popup->popup(form->RichEdit1->mapToGlobal(QPoint(20, 20)));
+    EXPECT_GE(popup->actionGeometry(popup->actions()[1]).top(), 6);
+    popup->close();
 
     // A hovered menu item's hint goes to status panel 2.
     QMenu* soubor = bar->actions()[0]->menu();
