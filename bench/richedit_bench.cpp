@@ -4,7 +4,6 @@
 #include "platform/richedit/textpositions.h"
 #include "platform/richedit/trichedit.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
@@ -104,13 +103,3 @@ void BM_SetSelectionAndReadIt(benchmark::State& state) {
 BENCHMARK(BM_SetSelectionAndReadIt)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
