@@ -11,8 +11,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-// Run with LSAN_OPTIONS=suppressions=<file with "leak:libfontconfig">: the font
-// library keeps its pattern caches for the life of the process.
+// The font library keeps its pattern caches for the life of the process: not ours to report.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}); // decoder chatter
