@@ -2,7 +2,10 @@
 #include "platform/richedit/rtfreader.h"
 #include "platform/richedit/textpositions.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFontMetricsF>
+#include <QTextLayout>
 #include <QFile>
 #include <QImage>
 #include <QTextBlock>
@@ -208,8 +211,11 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_DOUBLE_EQ(a.bottomMargin(), 8);
              EXPECT_EQ(a.lineHeightType(), QTextBlockFormat::FixedHeight);
              EXPECT_DOUBLE_EQ(a.lineHeight(), 32);
-             ASSERT_EQ(a.tabPositions().size(), 3); // the hanging indent adds one at the left indent
-             EXPECT_DOUBLE_EQ(a.tabPositions()[1].position, 96);
+             // Stops count from where the first line starts (24 px in): the hanging
+             // indent adds one at the left indent, \tx1440 (96 px) lands at 72.
+             ASSERT_EQ(a.tabPositions().size(), 3);
+             EXPECT_DOUBLE_EQ(a.tabPositions()[0].position, 24);
+             EXPECT_DOUBLE_EQ(a.tabPositions()[1].position, 72);
              EXPECT_EQ(a.tabPositions()[2].type, QTextOption::RightTab);
              EXPECT_DOUBLE_EQ(blockAt(d, 3).leftMargin(), 0);
              EXPECT_EQ(blockAt(d, 6).alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
@@ -311,6 +317,30 @@ TEST(RtfReader, Cases) {
         if (c.check)
             c.check(document);
     }
+}
+
+// Lists as word processors write them: the bullet hangs in the indent, the
+// text after its tab lines up with the wrapped lines, and the bullet from a
+// symbol font is drawn in a face that has it.
+TEST(RtfReader, BulletedListItemsLineUpAndShowTheirBullet) {
+    QTextDocument d;
+    ASSERT_TRUE(readRtf("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}"
+                        "{\\f2\\ftech\\fcharset2 Symbol;}}\\pard\\fi-360\\li720\\tx720\\f0\\fs24 "
+                        "{\\listtext\\f2\\'b7\\tab}first item with enough words to wrap onto a second line of text "
+                        "when laid out narrow\\par}",
+                        &d));
+    d.setTextWidth(260);
+    d.documentLayout()->documentSize();
+    const QTextBlock block = d.begin();
+    ASSERT_TRUE(block.text().startsWith(QString::fromUtf8("•\tfirst")));
+    QTextLayout* layout = block.layout();
+    ASSERT_GE(layout->lineCount(), 2);
+    const qreal textStart = layout->lineAt(0).cursorToX(2); // in layout coordinates
+    EXPECT_NEAR(textStart, layout->lineAt(1).x(), 1.0);
+    EXPECT_NEAR(layout->lineAt(1).x(), 48, 1.0);
+    const QTextCharFormat bullet = block.begin().fragment().charFormat();
+    EXPECT_FALSE(bullet.fontFamilies().toStringList().contains("Symbol"));
+    EXPECT_TRUE(QFontMetricsF(bullet.font()).inFont(QChar(0x2022)));
 }
 
 TEST(RtfReader, ReportsAnErrorOnlyWhenTheSignatureIsMissing) {

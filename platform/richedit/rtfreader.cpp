@@ -1181,7 +1181,12 @@ const QTextCharFormat& RtfReader::currentFormat() {
         return format_;
     QTextCharFormat f;
     const int fontIndex = c.font >= 0 ? c.font : defaultFont_;
-    if (const auto it = fonts_.find(fontIndex); it != fonts_.end() && !it->second.family.isEmpty()) {
+    // Text in symbol fonts is already turned into Unicode (bullets, Greek), so
+    // it is drawn in the document's own face: the desktop's "Symbol" stand-ins
+    // often lack those Unicode characters and would show nothing.
+    if (const auto it = fonts_.find(fontIndex); it != fonts_.end() && !it->second.family.isEmpty() &&
+                                                it->second.codePage != kCodePageSymbol &&
+                                                it->second.codePage != kCodePageWingdings) {
         f.setFontFamilies(QStringList{it->second.family});
         if (it->second.hint != QFont::AnyStyle)
             f.setFontStyleHint(it->second.hint);
@@ -1353,14 +1358,19 @@ QTextBlockFormat RtfReader::blockFormat(const Paragraph& paragraph) const {
         else
             f.setLineHeight(p.lineSpacing / kTwipsPerPixel, QTextBlockFormat::MinimumHeight);
     }
+    // RTF tab stops are measured from the paragraph's left edge; Qt measures
+    // them from where a line starts. The first line counts, as that is where
+    // list bullets and hanging labels sit.
+    const qreal firstLineStart = (p.leftIndent + p.firstIndent) / kTwipsPerPixel;
     QList<QTextOption::Tab> tabs;
     for (QTextOption::Tab tab : p.tabs) {
-        tab.position /= kTwipsPerPixel;
-        tabs.append(tab);
+        tab.position = tab.position / kTwipsPerPixel - firstLineStart;
+        if (tab.position > 0)
+            tabs.append(tab);
     }
     // A hanging first line jumps to the left indent with its tab, as word processors lay it out.
     if (p.firstIndent < 0 && p.leftIndent > 0) {
-        const qreal hang = p.leftIndent / kTwipsPerPixel;
+        const qreal hang = -p.firstIndent / kTwipsPerPixel;
         bool before = false;
         for (const QTextOption::Tab& tab : tabs)
             before |= tab.position <= hang;
