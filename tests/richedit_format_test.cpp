@@ -1,4 +1,5 @@
 // Page formatting: the contract the print engine's pagination loop relies on.
+#include "tests/test_images.h"
 #include "platform/richedit/trichedit.h"
 
 #include <QBuffer>
@@ -13,16 +14,6 @@ constexpr int mmToTwips(double mm) {
     return int(mm * 1440 / 25.4);
 }
 const QRect kA4Text(QPoint(mmToTwips(25), mmToTwips(30)), QPoint(mmToTwips(210 - 15), mmToTwips(297 - 25)));
-
-QByteArray pngHex(QColor color, QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png.toHex();
-}
 
 QByteArray paragraphs(int count, const QByteArray& paragraphFormat = "") {
     QByteArray rtf = "{\\rtf1\\ansi" + paragraphFormat;

@@ -1,4 +1,5 @@
 // The RTF and plain-text readers: input bytes -> text (CR LF breaks) and formats.
+#include "tests/test_images.h"
 #include "platform/richedit/rtfreader.h"
 #include "platform/richedit/textpositions.h"
 
@@ -44,16 +45,6 @@ QTextBlockFormat blockAt(const QTextDocument& document, int textIndex) {
     richedit::LineBreakIndex index;
     index.rebuild(document);
     return document.findBlock(index.toDocumentPosition(textIndex)).blockFormat();
-}
-
-QByteArray pngHex(QColor color, QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png.toHex();
 }
 
 QTextImageFormat firstImage(const QTextDocument& document) {
