@@ -107,8 +107,9 @@ TEST_F(LayoutFixture, LoadErrorsNameTheLayoutAndTheItem) {
         } catch (const ELayoutError& e) {
             EXPECT_TRUE(e.message().contains(c.expected)) << qPrintable(e.message());
             EXPECT_TRUE(e.message().contains("probe.json")) << qPrintable(e.message());
-            if (QByteArray(c.json).contains("\"X\""))
+            if (QByteArray(c.json).contains("\"X\"")) {
                 EXPECT_TRUE(e.message().contains("F.X")) << qPrintable(e.message());
+            }
         }
     }
 }

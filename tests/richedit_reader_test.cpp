@@ -346,8 +346,9 @@ TEST(RtfReader, ReportsAnErrorOnlyWhenTheSignatureIsMissing) {
         QTextDocument document;
         document.setPlainText("old");
         EXPECT_EQ(readRtf(c.bytes, &document), c.rtf);
-        if (!c.rtf)
+        if (!c.rtf) {
             EXPECT_EQ(document.toPlainText(), "old");
+        }
     }
 }
 
