@@ -181,8 +181,9 @@ TEST(Colours, NamesNumbersAndSystemColoursResolve) {
     for (const auto& c : cases) {
         TColor v = 0;
         EXPECT_EQ(parseColor(c.text, &v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(v, c.value) << c.text;
+        }
     }
     EXPECT_EQ(resolveColor(clRed), QColor(255, 0, 0));
     EXPECT_EQ(resolveColor(rgbColor(0, 206, 0)), QColor(0, 206, 0));
