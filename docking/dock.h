@@ -20,8 +20,8 @@ private:
     TDockPosition position_ = dpTop;
 };
 
-// A tool window docked in a dock area: a thin frame with a small grip and
-// caption strip above its client controls.
+// A tool window docked in a dock area. For now a plain container with a
+// 2-pixel border around its client controls; dragging and floating come later.
 class TToolWindow : public QWidget {
     Q_OBJECT
 public:

@@ -56,10 +56,6 @@ struct MainWindow : ::testing::Test {
         const QRect r = tree()->NodeRect(item);
         QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, r.center());
     }
-    void key(Qt::Key k, const QString& text = {}) {
-        QTest::keyClick(tree(), k, Qt::NoModifier);
-        Q_UNUSED(text);
-    }
 
     QTemporaryDir dir;
     TForm1* form = nullptr;
