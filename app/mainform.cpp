@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDir>
 
 namespace {
 QString& executableFolderOverride() {
