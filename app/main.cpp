@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kolemdokola: %s\n", e.what());
         return 1;
     }
+    TApplication::SetMainForm(form);
     if (options.topic >= 0)
         form->SelectTopic(options.topic);
     form->show();

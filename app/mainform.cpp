@@ -2,7 +2,8 @@
 
 #include "app/textsearch.h"
 
-#include "menus/decomenus.h"
+#include "menus/decopopupmenu.h"
+#include "platform/menuitems.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/finddialog.h"
@@ -11,7 +12,6 @@
 #include "platform/stdctrls.h"
 #include "print/richprint.h"
 
-#include <QAction>
 #include <QCoreApplication>
 
 namespace {
@@ -31,8 +31,6 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     RichPrinter1 = componentOf<TRichPrinter>(this, "RichPrinter1");
     DecoPopupMenu1 = componentOf<TDecoPopupMenu>(this, "DecoPopupMenu1");
     MainMenu1 = componentOf<TMainMenu>(this, "MainMenu1");
-    RichEdit1->SetPopupMenu(DecoPopupMenu1->Menu(RichEdit1));
-    bindViewerShortcuts();
     TreeView1->setFocus();
     Created();
 }
@@ -47,19 +45,6 @@ void TForm1::SetExecutableFolder(const QString& folder) { executableFolderOverri
 
 QString TForm1::DocumentFileName(int topicIndex) const {
     return ExecutableFolder() + QStringLiteral("data/") + QString::number(topicIndex) + QStringLiteral(".rtf");
-}
-
-// The popup menu's shortcuts work while the viewer has the focus, even with the menu closed.
-void TForm1::bindViewerShortcuts() {
-    for (TMenuItem* item : DecoPopupMenu1->Items()) {
-        if (item->IsSeparator() || item->ShortCut().isEmpty())
-            continue;
-        auto* action = new QAction(item->PlainCaption(), RichEdit1);
-        action->setShortcut(item->ShortCut());
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(action, &QAction::triggered, item, &TMenuItem::Click);
-        RichEdit1->addAction(action);
-    }
 }
 
 void TForm1::FormCreate() { lastShownTopic_ = -1; }

@@ -62,7 +62,5 @@ public slots:
     void RichEdit1Change();
 
 private:
-    void bindViewerShortcuts();
-
     int lastShownTopic_ = -1;
 };

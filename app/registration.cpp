@@ -1,15 +1,10 @@
 #include "app/registration.h"
 
-#include "controls/decorative.h"
+#include "controls/registration.h"
 #include "docking/dock.h"
 #include "layouts/resources.h"
-#include "menus/decomenus.h"
-#include "platform/components.h"
-#include "platform/dialogs.h"
-#include "platform/graphics.h"
-#include "platform/menuitems.h"
-#include "platform/richedit/trichedit.h"
-#include "platform/stdctrls.h"
+#include "menus/registration.h"
+#include "platform/registration.h"
 #include "print/richprint.h"
 
 void registerAllComponents() {
@@ -18,13 +13,9 @@ void registerAllComponents() {
         return;
     done = true;
     initLayoutResources();
-    registerFontSubstitutions();
-    registerStandardControls();
-    registerMenuComponents();
-    registerDialogComponents();
+    registerPlatformComponents();
+    registerControlsComponents();
     registerDockingComponents();
-    registerMenuBarComponents();
-    registerDecorativeControls();
+    registerMenusComponents();
     registerPrintComponents();
-    ComponentRegistry::instance().add<TRichEdit>("TRichEdit");
 }

@@ -3,37 +3,54 @@
 #include <QWidget>
 
 namespace {
-const char* const kAlignProperty = "kdlAlign";
-const char* const kExtentProperty = "kdlExtent";
-
-// The size a control asked for; strips keep it while the window resizes.
-QSize extentOf(const QWidget* w) {
-    const QVariant v = w->property(kExtentProperty);
-    return v.isValid() ? v.toSize() : w->size();
+AlignLayout* layoutAround(const QWidget* control) {
+    QWidget* parent = control->parentWidget();
+    return parent ? dynamic_cast<AlignLayout*>(parent->layout()) : nullptr;
 }
-}
+} // namespace
 
 void setAlignedExtent(QWidget* control, QSize size) {
-    control->setProperty(kExtentProperty, size);
-    if (auto* parent = control->parentWidget(); parent && parent->layout())
-        parent->layout()->invalidate();
+    if (AlignLayout* layout = layoutAround(control))
+        layout->setExtent(control, size);
 }
 
 void setAlign(QWidget* control, TAlign align) {
-    control->setProperty(kAlignProperty, int(align));
-    if (!control->property(kExtentProperty).isValid())
-        control->setProperty(kExtentProperty, control->size());
-    if (control->parentWidget()) {
-        AlignLayout* layout = AlignLayout::of(control->parentWidget());
-        if (layout->indexOf(control) < 0)
-            layout->addWidget(control);
-        layout->invalidate();
-    }
+    if (!control->parentWidget())
+        return;
+    AlignLayout::of(control->parentWidget())->setAlign(control, align);
 }
 
 TAlign alignOf(const QWidget* control) {
-    const QVariant v = control->property(kAlignProperty);
-    return v.isValid() ? TAlign(v.toInt()) : alNone;
+    const AlignLayout* layout = layoutAround(control);
+    return layout ? layout->alignOf(control) : alNone;
+}
+
+void AlignLayout::setAlign(QWidget* control, TAlign align) {
+    if (indexOf(control) < 0)
+        addWidget(control);
+    Entry& e = entries_[control];
+    e.align = align;
+    if (!e.extent.isValid())
+        e.extent = control->size();
+    invalidate();
+}
+
+void AlignLayout::setExtent(QWidget* control, QSize size) {
+    auto it = entries_.find(control);
+    if (it == entries_.end())
+        return;
+    it->extent = size;
+    invalidate();
+}
+
+TAlign AlignLayout::alignOf(const QWidget* control) const {
+    auto it = entries_.find(control);
+    return it == entries_.end() ? alNone : it->align;
+}
+
+QSize AlignLayout::extentOf(const QWidget* control) const {
+    auto it = entries_.find(control);
+    return it == entries_.end() || !it->extent.isValid() ? control->size() : it->extent;
 }
 
 AlignLayout::AlignLayout(QWidget* parent) : QLayout(parent) {
@@ -54,7 +71,12 @@ void AlignLayout::addItem(QLayoutItem* item) { items_.append(item); }
 QLayoutItem* AlignLayout::itemAt(int index) const { return index >= 0 && index < items_.size() ? items_[index] : nullptr; }
 
 QLayoutItem* AlignLayout::takeAt(int index) {
-    return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+    if (index < 0 || index >= items_.size())
+        return nullptr;
+    QLayoutItem* item = items_.takeAt(index);
+    if (item->widget())
+        entries_.remove(item->widget());
+    return item;
 }
 
 QSize AlignLayout::sizeHint() const {

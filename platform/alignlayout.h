@@ -6,6 +6,7 @@
 
 #include "platform/types.h"
 
+#include <QHash>
 #include <QLayout>
 #include <QList>
 
@@ -25,8 +26,20 @@ public:
     QSize minimumSize() const override { return {0, 0}; }
     void setGeometry(const QRect& rect) override;
 
+    // A control's alignment and the strip size it keeps (its height for
+    // top/bottom, width for left/right).
+    void setAlign(QWidget* control, TAlign align);
+    void setExtent(QWidget* control, QSize size);
+    TAlign alignOf(const QWidget* control) const;
+    QSize extentOf(const QWidget* control) const;
+
 private:
+    struct Entry {
+        TAlign align = alNone;
+        QSize extent;
+    };
     QList<QLayoutItem*> items_;
+    QHash<const QWidget*, Entry> entries_;
 };
 
 void setAlign(QWidget* control, TAlign align);

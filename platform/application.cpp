@@ -42,10 +42,7 @@ QString TApplication::Title() {
 
 TForm* TApplication::MainForm() { return g_mainForm; }
 
-void TApplication::registerForm(TForm* form) {
-    if (!g_mainForm)
-        g_mainForm = form;
-}
+void TApplication::SetMainForm(TForm* form) { g_mainForm = form; }
 
 void TApplication::guarded(const std::function<void()>& fn) {
     try {

@@ -19,9 +19,9 @@ public:
     static QString Title();
     static QString titleFromExecutable(const QString& fileName);
 
-    // The first form created becomes the main form; closing it ends the program.
+    // The main form: closing it ends the program. The program says which form it is.
     static TForm* MainForm();
-    static void registerForm(TForm* form);
+    static void SetMainForm(TForm* form);
 
     // Runs fn; an exception leaving it goes to the default error report.
     static void guarded(const std::function<void()>& fn);

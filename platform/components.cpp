@@ -7,11 +7,11 @@ ComponentRegistry& ComponentRegistry::instance() {
     return registry;
 }
 
-void ComponentRegistry::add(const QString& className, Factory factory) {
-    factories_.insert(className, std::move(factory));
+void ComponentRegistry::add(const QString& className, Factory factory, bool control) {
+    factories_.insert(className, {std::move(factory), control});
 }
 
-QObject* ComponentRegistry::create(const QString& className, QObject* parent) const {
+QObject* ComponentRegistry::create(const QString& className, QObject* owner, QWidget* container) const {
     auto it = factories_.find(className);
-    return it == factories_.end() ? nullptr : (*it)(parent);
+    return it == factories_.end() ? nullptr : it->factory(owner, container);
 }

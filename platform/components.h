@@ -11,26 +11,30 @@ class QWidget;
 
 class ComponentRegistry {
 public:
-    // Creates a component; `parent` is the containing widget for controls and
-    // the owner for non-visual components.
-    using Factory = std::function<QObject*(QObject* parent)>;
+    // Creates a component: controls are placed on `container`, other
+    // components are owned by `owner`.
+    using Factory = std::function<QObject*(QObject* owner, QWidget* container)>;
+    // Whether the class is a control (needs a container).
+    struct Entry {
+        Factory factory;
+        bool control = false;
+    };
 
     static ComponentRegistry& instance();
-    void add(const QString& className, Factory factory);
+    void add(const QString& className, Factory factory, bool control);
     bool contains(const QString& className) const { return factories_.contains(className); }
-    QObject* create(const QString& className, QObject* parent) const;
+    bool isControl(const QString& className) const { return factories_.value(className).control; }
+    QObject* create(const QString& className, QObject* owner, QWidget* container) const;
 
     template <class T> void add(const QString& className) {
-        add(className, [](QObject* parent) -> QObject* {
-            if constexpr (std::is_base_of_v<QWidget, T>)
-                return new T(qobject_cast<QWidget*>(parent));
-            else
-                return new T(parent);
-        });
+        if constexpr (std::is_base_of_v<QWidget, T>)
+            add(className, [](QObject*, QWidget* container) -> QObject* { return new T(container); }, true);
+        else
+            add(className, [](QObject* owner, QWidget*) -> QObject* { return new T(owner); }, false);
     }
 
 private:
-    QHash<QString, Factory> factories_;
+    QHash<QString, Entry> factories_;
 };
 
 // Components (found with dynamic_cast) that want to know when their layout has been applied

@@ -1,6 +1,7 @@
 #include "platform/graphics.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -16,26 +17,39 @@ constexpr QRgb kClassic[] = {
     0xFFFFFF, 0x000000, 0xDFDFDF, 0x000000, 0xFFFFE1, 0xB5B5B5, 0x0000FF, 0x1084D0, 0xB5B5B5};
 
 const QHash<QString, TColor>& namedColors() {
-    static const QHash<QString, TColor> names = [] {
-        QHash<QString, TColor> h{{"clBlack", clBlack}, {"clMaroon", clMaroon}, {"clGreen", clGreen},
-                                 {"clOlive", clOlive}, {"clNavy", clNavy},     {"clPurple", clPurple},
-                                 {"clTeal", clTeal},   {"clGray", clGray},     {"clSilver", clSilver},
-                                 {"clRed", clRed},     {"clLime", clLime},     {"clYellow", clYellow},
-                                 {"clBlue", clBlue},   {"clFuchsia", clFuchsia}, {"clAqua", clAqua},
-                                 {"clWhite", clWhite}};
-        const char* sys[] = {"clScrollBar", "clBackground", "clActiveCaption", "clInactiveCaption", "clMenu",
-                             "clWindow", "clWindowFrame", "clMenuText", "clWindowText", "clCaptionText",
-                             "clActiveBorder", "clInactiveBorder", "clAppWorkSpace", "clHighlight",
-                             "clHighlightText", "clBtnFace", "clBtnShadow", "clGrayText", "clBtnText",
-                             "clInactiveCaptionText", "clBtnHighlight", "cl3DDkShadow", "cl3DLight",
-                             "clInfoText", "clInfoBk"};
-        for (int i = 0; i < int(std::size(sys)); ++i)
-            h.insert(QString::fromLatin1(sys[i]), 0x80000000u + TColor(i));
-        h.insert("clHotLight", 0x80000000u + 26);
-        h.insert("clGradientActiveCaption", 0x80000000u + 27);
-        h.insert("clGradientInactiveCaption", 0x80000000u + 28);
-        return h;
-    }();
+    static const QHash<QString, TColor> names{
+        {"clBlack", clBlack},   {"clMaroon", clMaroon}, {"clGreen", clGreen},     {"clOlive", clOlive},
+        {"clNavy", clNavy},     {"clPurple", clPurple}, {"clTeal", clTeal},       {"clGray", clGray},
+        {"clSilver", clSilver}, {"clRed", clRed},       {"clLime", clLime},       {"clYellow", clYellow},
+        {"clBlue", clBlue},     {"clFuchsia", clFuchsia}, {"clAqua", clAqua},     {"clWhite", clWhite}, {"clNone", clNone},
+        {"clScrollBar", sysColor(SysColor::ScrollBar)},
+        {"clBackground", sysColor(SysColor::Background)},
+        {"clActiveCaption", sysColor(SysColor::ActiveCaption)},
+        {"clInactiveCaption", sysColor(SysColor::InactiveCaption)},
+        {"clMenu", sysColor(SysColor::Menu)},
+        {"clWindow", sysColor(SysColor::Window)},
+        {"clWindowFrame", sysColor(SysColor::WindowFrame)},
+        {"clMenuText", sysColor(SysColor::MenuText)},
+        {"clWindowText", sysColor(SysColor::WindowText)},
+        {"clCaptionText", sysColor(SysColor::CaptionText)},
+        {"clActiveBorder", sysColor(SysColor::ActiveBorder)},
+        {"clInactiveBorder", sysColor(SysColor::InactiveBorder)},
+        {"clAppWorkSpace", sysColor(SysColor::AppWorkSpace)},
+        {"clHighlight", sysColor(SysColor::Highlight)},
+        {"clHighlightText", sysColor(SysColor::HighlightText)},
+        {"clBtnFace", sysColor(SysColor::BtnFace)},
+        {"clBtnShadow", sysColor(SysColor::BtnShadow)},
+        {"clGrayText", sysColor(SysColor::GrayText)},
+        {"clBtnText", sysColor(SysColor::BtnText)},
+        {"clInactiveCaptionText", sysColor(SysColor::InactiveCaptionText)},
+        {"clBtnHighlight", sysColor(SysColor::BtnHighlight)},
+        {"cl3DDkShadow", sysColor(SysColor::DkShadow3D)},
+        {"cl3DLight", sysColor(SysColor::Light3D)},
+        {"clInfoText", sysColor(SysColor::InfoText)},
+        {"clInfoBk", sysColor(SysColor::InfoBk)},
+        {"clHotLight", sysColor(SysColor::HotLight)},
+        {"clGradientActiveCaption", sysColor(SysColor::GradientActiveCaption)},
+        {"clGradientInactiveCaption", sysColor(SysColor::GradientInactiveCaption)}};
     return names;
 }
 } // namespace
@@ -96,11 +110,13 @@ FontSpec captionFont(bool small) {
     f.name = QStringLiteral("MS Sans Serif");
     f.height = -11;
     f.bold = !small;
-    f.color = 0x80000000u + SysColor::CaptionText;
+    f.color = clCaptionText;
     return f;
 }
 
 QColor resolveColor(TColor color) {
+    if (color == clNone)
+        return Qt::transparent;
     if (color & 0x80000000u)
         return systemColor(int(color & 0xFF));
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
@@ -172,4 +188,63 @@ QPixmap keyedByLowerLeft(const QPixmap& picture) {
                 line[x] = 0;
     }
     return QPixmap::fromImage(image);
+}
+
+void drawBevel(QPainter& p, const QRect& r, bool raised) {
+    const QColor light = systemColor(SysColor::BtnHighlight), dark = systemColor(SysColor::BtnShadow);
+    p.setPen(raised ? light : dark);
+    p.drawLine(r.left(), r.top(), r.right(), r.top());
+    p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+    p.setPen(raised ? dark : light);
+    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+}
+
+void drawFocusRect(QPainter& p, const QRect& r) {
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    p.save();
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setPen(Qt::white);
+    QList<QPoint> points;
+    for (int x = r.left(); x <= r.right(); x += 2) {
+        points << QPoint(x, r.top());
+        if ((x - r.left()) % 2 == (r.height() - 1) % 2)
+            points << QPoint(x, r.bottom());
+    }
+    for (int y = r.top(); y <= r.bottom(); y += 2) {
+        points << QPoint(r.left(), y);
+        points << QPoint(r.right(), y + ((r.width() - 1) % 2));
+    }
+    p.drawPoints(points.constData(), int(points.size()));
+    p.restore();
+}
+
+QPixmap embossedPicture(const QPixmap& picture) {
+    if (picture.isNull())
+        return picture;
+    const QImage source = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage mask(source.size(), QImage::Format_ARGB32);
+    mask.fill(Qt::transparent);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb c = source.pixel(x, y);
+            if (qAlpha(c) > 127 && qGray(c) < 192)
+                mask.setPixel(x, y, 0xFF000000u);
+        }
+    auto tinted = [&](const QColor& colour) {
+        QImage t = mask;
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x)
+                if (qAlpha(t.pixel(x, y)))
+                    t.setPixel(x, y, colour.rgb());
+        return t;
+    };
+    QImage result(source.size(), QImage::Format_ARGB32);
+    result.fill(Qt::transparent);
+    QPainter p(&result);
+    p.drawImage(1, 1, tinted(systemColor(SysColor::BtnHighlight)));
+    p.drawImage(0, 0, tinted(systemColor(SysColor::BtnShadow)));
+    p.end();
+    return QPixmap::fromImage(result);
 }

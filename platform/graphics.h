@@ -9,17 +9,6 @@
 class QPainter;
 class QRect;
 
-namespace SysColor {
-// System colour indexes, as stored in a TColor as 0x80000000 + index.
-enum : int {
-    ScrollBar = 0, Background = 1, ActiveCaption = 2, InactiveCaption = 3, Menu = 4, Window = 5,
-    WindowFrame = 6, MenuText = 7, WindowText = 8, CaptionText = 9, ActiveBorder = 10, InactiveBorder = 11,
-    AppWorkSpace = 12, Highlight = 13, HighlightText = 14, BtnFace = 15, BtnShadow = 16, GrayText = 17,
-    BtnText = 18, InactiveCaptionText = 19, BtnHighlight = 20, DkShadow3D = 21, Light3D = 22, InfoText = 23,
-    InfoBk = 24, HotLight = 26, GradientActiveCaption = 27, GradientInactiveCaption = 28
-};
-}
-
 // System metrics: sizes the desktop's window frames and controls use. Classic
 // desktop values; the screen size comes from the primary screen.
 enum class Metric {
@@ -50,3 +39,11 @@ QPixmap loadBitmapResource(const QString& name);
 bool bitmapResourceExists(const QString& name);
 // The picture with every pixel of its lower-left pixel's colour made transparent.
 QPixmap keyedByLowerLeft(const QPixmap& picture);
+
+// Paints a one-pixel 3-D edge: raised (light top-left) or lowered (dark top-left).
+void drawBevel(QPainter& p, const QRect& r, bool raised);
+// The dotted focus rectangle, drawn by inverting every other pixel of its outline.
+void drawFocusRect(QPainter& p, const QRect& r);
+// A picture as disabled controls show it: its dark pixels embossed, in the
+// shadow colour over the highlight colour one pixel down and right.
+QPixmap embossedPicture(const QPixmap& picture);

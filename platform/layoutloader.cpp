@@ -1,10 +1,10 @@
 #include "platform/layoutloader.h"
 
-#include "platform/alignlayout.h"
 #include "platform/application.h"
 #include "platform/components.h"
 #include "platform/exceptions.h"
 #include "platform/graphics.h"
+#include "platform/tform.h"
 #include "platform/types.h"
 
 #include <QFile>
@@ -42,28 +42,18 @@ private:
     int methodIndex_;
 };
 
-// Eats tooltip requests of a control whose hints are off, so that its
-// container's hint does not show over it either.
-class HintBlocker : public QObject {
-public:
-    using QObject::QObject;
-    static HintBlocker* instance() {
-        static HintBlocker blocker;
-        return &blocker;
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
-};
-
 struct Item {
     QObject* object;
     QJsonObject json;
     QString path;
 };
 
-const QStringList kCommonProperties = {"Left", "Top", "Width", "Height", "Align", "Visible",
-                                       "Enabled", "Hint", "ShowHint", "Cursor"};
+// Where the controls of a layout item go: a form's client area, or the control itself.
+QWidget* containerOf(QObject* object) {
+    if (auto* form = qobject_cast<TForm*>(object))
+        return form->ClientWidget();
+    return qobject_cast<QWidget*>(object);
+}
 
 class Loader {
 public:
@@ -105,14 +95,16 @@ private:
             const QString cls = child.value("class").toString();
             const QString name = child.value("name").toString();
             const QString childPath = path + "." + (name.isEmpty() ? cls : name);
-            if (!ComponentRegistry::instance().contains(cls))
+            const ComponentRegistry& registry = ComponentRegistry::instance();
+            if (!registry.contains(cls))
                 fail(childPath, QStringLiteral("unknown class '%1'").arg(cls));
-            QObject* object = ComponentRegistry::instance().create(cls, parent);
+            QWidget* container = containerOf(parent);
+            if (registry.isControl(cls) && !container)
+                fail(childPath, QStringLiteral("a control needs a control as its parent"));
+            QObject* object = registry.create(cls, parent, container);
             if (!object)
                 fail(childPath, QStringLiteral("class '%1' cannot be created here").arg(cls));
             object->setObjectName(name);
-            if (auto* w = qobject_cast<QWidget*>(object); w && w->parentWidget() != parent)
-                fail(childPath, QStringLiteral("a control needs a control as its parent"));
             items_.append({object, child, childPath});
             createChildren(object, child, childPath);
         }
@@ -125,7 +117,6 @@ private:
         QJsonObject props = item.json.value("properties").toObject();
         QObject* o = item.object;
         const QMetaObject* mo = o->metaObject();
-        auto* widget = qobject_cast<QWidget*>(o);
 
         // Events are bound once every component exists.
         for (auto it = props.begin(); it != props.end();) {
@@ -139,16 +130,6 @@ private:
                 ++it;
             }
         }
-        // Geometry first, as a control's bounds come before its other settings.
-        if (widget) {
-            for (const QString& key : {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
-                                       QStringLiteral("Height"), QStringLiteral("Align")}) {
-                if (props.contains(key) && mo->indexOfProperty(key.toLatin1()) < 0) {
-                    applyCommon(widget, key, props.value(key), item.path);
-                    props.remove(key);
-                }
-            }
-        }
         for (int i = 0; i < mo->propertyCount(); ++i) {
             const QMetaProperty prop = mo->property(i);
             const QString key = QString::fromLatin1(prop.name());
@@ -157,58 +138,8 @@ private:
             applyMeta(o, prop, props.value(key), item.path);
             props.remove(key);
         }
-        for (auto it = props.begin(); it != props.end(); ++it) {
-            if (widget && kCommonProperties.contains(it.key()))
-                applyCommon(widget, it.key(), it.value(), item.path);
-            else
-                fail(item.path, QStringLiteral("unknown property '%1'").arg(it.key()));
-        }
-    }
-
-    void applyCommon(QWidget* w, const QString& key, const QJsonValue& v, const QString& path) {
-        if (key == "Left")
-            w->move(v.toInt(), w->y());
-        else if (key == "Top")
-            w->move(w->x(), v.toInt());
-        else if (key == "Width") {
-            w->resize(v.toInt(), w->height());
-            if (alignOf(w) != alNone)
-                setAlignedExtent(w, w->size());
-        } else if (key == "Height") {
-            w->resize(w->width(), v.toInt());
-            if (alignOf(w) != alNone)
-                setAlignedExtent(w, w->size());
-        } else if (key == "Align") {
-            static const QStringList names = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
-            const int a = names.indexOf(v.toString());
-            if (a < 0)
-                fail(path, QStringLiteral("bad Align '%1'").arg(v.toString()));
-            setAlign(w, TAlign(a));
-        } else if (key == "Visible")
-            w->setVisible(v.toBool());
-        else if (key == "Enabled")
-            w->setEnabled(v.toBool());
-        else if (key == "Hint") {
-            w->setProperty("kdlHint", v.toString());
-            w->setToolTip(v.toString().section('|', 0, 0));
-        } else if (key == "ShowHint") {
-            w->setProperty("kdlShowHint", v.toBool());
-            if (v.toBool()) {
-                w->removeEventFilter(HintBlocker::instance());
-            } else {
-                w->setToolTip(QString());
-                w->installEventFilter(HintBlocker::instance());
-            }
-        } else if (key == "Cursor") {
-            static const QHash<QString, Qt::CursorShape> cursors = {
-                {"crDefault", Qt::ArrowCursor},     {"crArrow", Qt::ArrowCursor},
-                {"crHandPoint", Qt::PointingHandCursor}, {"crIBeam", Qt::IBeamCursor},
-                {"crCross", Qt::CrossCursor},       {"crHourGlass", Qt::WaitCursor},
-                {"crSizeAll", Qt::SizeAllCursor}};
-            if (!cursors.contains(v.toString()))
-                fail(path, QStringLiteral("bad Cursor '%1'").arg(v.toString()));
-            w->setCursor(cursors.value(v.toString()));
-        }
+        for (auto it = props.begin(); it != props.end(); ++it)
+            fail(item.path, QStringLiteral("unknown property '%1'").arg(it.key()));
     }
 
     void applyMeta(QObject* o, const QMetaProperty& prop, const QJsonValue& v, const QString& path) {

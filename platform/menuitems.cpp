@@ -1,15 +1,126 @@
 #include "platform/menuitems.h"
 
-#include "platform/components.h"
 #include "platform/graphics.h"
 
 #include <QAction>
-#include <QPainter>
-#include <QStyleOption>
+#include <QActionGroup>
+#include <QChildEvent>
 #include <QIcon>
 #include <QMenu>
+#include <QPainter>
+#include <QStyleOption>
+
+// ---- TMenuItem
+
+void TMenuItem::notify(bool rebuild) {
+    emit Changed(this, rebuild);
+    if (TMenu* menu = Menu())
+        emit menu->Changed(this, rebuild);
+}
+
+void TMenuItem::SetBreak(TMenuBreak b) {
+    if (b == break_)
+        return;
+    break_ = b;
+    notify(true);
+}
+
+void TMenuItem::SetCaption(const QString& c) {
+    if (c == caption_)
+        return;
+    const bool structure = IsSeparator() != (c == QLatin1String("-"));
+    caption_ = c;
+    notify(structure);
+}
+
+void TMenuItem::SetChecked(bool on) {
+    if (on == checked_)
+        return;
+    checked_ = on;
+    if (on && radioItem_) {
+        const QList<QObject*> siblings = parent() ? parent()->children() : QList<QObject*>{};
+        for (QObject* o : siblings) {
+            auto* other = qobject_cast<TMenuItem*>(o);
+            if (other && other != this && other->radioItem_ && other->groupIndex_ == groupIndex_ && other->checked_) {
+                other->checked_ = false;
+                other->notify(false);
+            }
+        }
+    }
+    notify(false);
+}
+
+void TMenuItem::SetDefault(bool on) {
+    if (on == default_)
+        return;
+    default_ = on;
+    notify(false);
+}
+
+void TMenuItem::SetEnabled(bool on) {
+    if (on == enabled_)
+        return;
+    enabled_ = on;
+    notify(false);
+}
+
+void TMenuItem::SetGroupIndex(int index) {
+    if (index == groupIndex_)
+        return;
+    groupIndex_ = index;
+    notify(false);
+}
+
+void TMenuItem::SetHint(const QString& hint) {
+    if (hint == hint_)
+        return;
+    hint_ = hint;
+    notify(false);
+}
+
+void TMenuItem::SetRadioItem(bool on) {
+    if (on == radioItem_)
+        return;
+    radioItem_ = on;
+    notify(false);
+}
+
+void TMenuItem::SetShortCutText(const QString& text) {
+    const QKeySequence key(text, QKeySequence::PortableText);
+    if (key == shortCut_)
+        return;
+    shortCut_ = key;
+    notify(false);
+}
+
+void TMenuItem::SetVisible(bool on) {
+    if (on == visible_)
+        return;
+    visible_ = on;
+    notify(true);
+}
+
+void TMenuItem::SetBitmap(const QPixmap& p) {
+    bitmap_ = p;
+    notify(false);
+}
+
+void TMenuItem::childEvent(QChildEvent* event) {
+    QObject::childEvent(event);
+    // A removed child is no longer a TMenuItem by the time it is reported; any
+    // change of the children is a change of the structure.
+    if (event->added() || event->removed())
+        notify(true);
+}
 
 QList<TMenuItem*> TMenuItem::Items() const { return findChildren<TMenuItem*>(QString(), Qt::FindDirectChildrenOnly); }
+
+TMenu* TMenuItem::Menu() const {
+    for (QObject* p = parent(); p; p = p->parent())
+        if (auto* menu = qobject_cast<TMenu*>(p))
+            return menu;
+    return nullptr;
+}
 
 QString TMenuItem::PlainCaption() const {
     QString s = caption_;
@@ -19,6 +130,19 @@ QString TMenuItem::PlainCaption() const {
     return s;
 }
 
+TMenuItem* TMenuItem::FindShortCut(const QKeySequence& key) {
+    if (!enabled_ || !visible_)
+        return nullptr;
+    if (!IsSeparator() && !shortCut_.isEmpty() && shortCut_ == key)
+        return this;
+    for (TMenuItem* child : Items())
+        if (TMenuItem* found = child->FindShortCut(key))
+            return found;
+    return nullptr;
+}
+
+// ---- TMenu
+
 QList<TMenuItem*> TMenu::Items() const { return findChildren<TMenuItem*>(QString(), Qt::FindDirectChildrenOnly); }
 
 TMenuItem* TMenu::FindItem(const QString& caption) const {
@@ -27,6 +151,24 @@ TMenuItem* TMenu::FindItem(const QString& caption) const {
             return item;
     return nullptr;
 }
+
+bool TMenu::IsShortCut(const QKeySequence& key) {
+    for (TMenuItem* item : Items()) {
+        if (TMenuItem* found = item->FindShortCut(key)) {
+            found->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TMenu::childEvent(QChildEvent* event) {
+    QObject::childEvent(event);
+    if (event->added() || event->removed())
+        emit Changed(nullptr, true);
+}
+
+// ---- plain Qt menus from items
 
 QString actionText(const TMenuItem* item) {
     QString text = item->Caption();
@@ -53,6 +195,15 @@ void populateMenu(QMenu* menu, const QList<TMenuItem*>& items, const std::functi
             QObject::connect(action, &QAction::triggered, item, &TMenuItem::Click);
         }
         action->setEnabled(item->Enabled());
+        if (item->Checked() || item->RadioItem()) {
+            action->setCheckable(true);
+            action->setChecked(item->Checked());
+        }
+        if (item->Default()) {
+            QFont f = action->font();
+            f.setBold(true);
+            action->setFont(f);
+        }
         if (!item->Bitmap().isNull())
             action->setIcon(QIcon(keyedByLowerLeft(item->Bitmap())));
         if (onHover) {
@@ -95,9 +246,21 @@ private:
 };
 } // namespace
 
-QMenu* TPopupMenu::Menu(QWidget* parentWidget) {
+// ---- TPopupMenu
+
+TPopupMenu::TPopupMenu(QObject* parent) : TMenu(parent) {
+    // The shown menu follows the items: it is built again at the next showing.
+    connect(this, &TMenu::Changed, this, [this] {
+        if (menu_ && !menu_->isVisible())
+            delete menu_;
+    });
+}
+
+TPopupMenu::~TPopupMenu() { delete menu_; }
+
+QMenu* TPopupMenu::Menu() {
     if (!menu_) {
-        auto* menu = new LeadingSeparatorMenu(parentWidget);
+        auto* menu = new LeadingSeparatorMenu();
         menu_ = menu;
         menu_->setObjectName(objectName() + QLatin1String("Menu"));
         menu_->setSeparatorsCollapsible(false);
@@ -107,9 +270,7 @@ QMenu* TPopupMenu::Menu(QWidget* parentWidget) {
     return menu_;
 }
 
-void registerMenuComponents() {
-    auto& r = ComponentRegistry::instance();
-    r.add<TMenuItem>("TMenuItem");
-    r.add<TMainMenu>("TMainMenu");
-    r.add<TPopupMenu>("TPopupMenu");
+void TPopupMenu::Popup(const QPoint& screenPoint) {
+    emit OnPopup();
+    Menu()->popup(screenPoint);
 }

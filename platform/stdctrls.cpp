@@ -1,44 +1,22 @@
 #include "platform/stdctrls.h"
 
-#include "platform/components.h"
+#include "platform/exceptions.h"
 #include "platform/graphics.h"
 
 #include <QHeaderView>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QMetaEnum>
 #include <QMouseEvent>
 #include <QPainter>
 
-void registerStandardControls() {
-    auto& r = ComponentRegistry::instance();
-    r.add<TPanel>("TPanel");
-    r.add<TImageList>("TImageList");
-    r.add<TTreeView>("TTreeView");
-    r.add<TStatusBar>("TStatusBar");
-}
-
-void drawBevel(QPainter& p, const QRect& r, bool raised) {
-    const QColor light = systemColor(SysColor::BtnHighlight), dark = systemColor(SysColor::BtnShadow);
-    p.setPen(raised ? light : dark);
-    p.drawLine(r.left(), r.top(), r.right(), r.top());
-    p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-    p.setPen(raised ? dark : light);
-    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-}
-
 // ---- TPanel
 
-TPanel::TPanel(QWidget* parent) : QFrame(parent) { setAutoFillBackground(false); }
-
-void TPanel::SetColor(uint c) {
-    color_ = c;
-    update();
-}
+TPanel::TPanel(QWidget* parent) : TCustomControl(parent) {}
 
 QRect TPanel::paintFrame(QPainter& p) {
     QRect r = rect();
-    p.fillRect(r, resolveColor(color_));
+    p.fillRect(r, resolveColor(Color()));
     auto bevel = [&](TBevelCut cut) {
         if (cut == bvNone)
             return;
@@ -74,7 +52,8 @@ void TImageList::SetBitmaps(const QStringList& names) {
 
 // ---- TTreeView
 
-TTreeView::TTreeView(QWidget* parent) : QTreeWidget(parent) {
+TTreeView::TTreeView(QWidget* parent) : QTreeWidget(parent), TControl(this) {
+    setDefaultColor(clWindow);
     setHeaderHidden(true);
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -98,14 +77,6 @@ void TTreeView::SetHideSelection(bool on) {
         pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      pal.color(QPalette::Active, QPalette::HighlightedText));
     }
-    setPalette(pal);
-}
-
-void TTreeView::SetFont(const FontSpec& f) {
-    font_ = f;
-    setFont(makeFont(f));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Text, resolveColor(f.color));
     setPalette(pal);
 }
 
@@ -215,29 +186,21 @@ void TTreeView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TTreeView::mousePressEvent(QMouseEvent* event) {
-    leftPressed_ = event->button() == Qt::LeftButton;
     // A click on empty space keeps the selection.
     if (!indexAt(event->position().toPoint()).isValid())
         return;
     QTreeWidget::mousePressEvent(event);
 }
 
-void TTreeView::mouseReleaseEvent(QMouseEvent* event) {
-    QTreeWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && leftPressed_) {
-        leftPressed_ = false;
-        emit OnClick();
-    }
-}
-
 // ---- TStatusBar
 
-TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+TStatusBar::TStatusBar(QWidget* parent) : TCustomControl(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 QJsonArray TStatusBar::Panels() const {
+    const QMetaEnum bevels = QMetaEnum::fromType<TStatusPanelBevel>();
     QJsonArray a;
     for (const Panel& p : panels_)
-        a.append(QJsonObject{{"Text", p.text}, {"Width", p.width}, {"Bevel", int(p.bevel)}});
+        a.append(QJsonObject{{"Text", p.text}, {"Width", p.width}, {"Bevel", QString::fromLatin1(bevels.valueToKey(p.bevel))}});
     return a;
 }
 
@@ -248,16 +211,15 @@ void TStatusBar::SetPanels(const QJsonArray& panels) {
         Panel p;
         p.text = o.value("Text").toString();
         p.width = o.value("Width").toInt(50);
-        const QString bevel = o.value("Bevel").toString("pbLowered");
-        p.bevel = bevel == "pbNone" ? pbNone : bevel == "pbRaised" ? pbRaised : pbLowered;
+        bool known = false;
+        const int bevel = QMetaEnum::fromType<TStatusPanelBevel>().keyToValue(
+            o.value("Bevel").toString(QStringLiteral("pbLowered")).toLatin1(), &known);
+        if (!known)
+            throw ELayoutError(QStringLiteral("bad panel bevel '%1'").arg(o.value("Bevel").toString()));
+        p.bevel = TStatusPanelBevel(bevel);
         panels_.append(p);
     }
     update();
-}
-
-void TStatusBar::SetFont(const FontSpec& f) {
-    font_ = f;
-    setFont(makeFont(f));
 }
 
 QString TStatusBar::PanelText(int index) const { return panels_.value(index).text; }

@@ -2,21 +2,16 @@
 // list, topic tree, status bar with panels.
 #pragma once
 
+#include "platform/control.h"
 #include "platform/types.h"
 
-#include <QFrame>
 #include <QJsonArray>
 #include <QList>
 #include <QPixmap>
 #include <QTreeWidget>
 #include <QWidget>
 
-void registerStandardControls();
-
-// Paints a one-pixel 3-D edge: raised (light top-left) or lowered (dark top-left).
-void drawBevel(class QPainter& p, const QRect& r, bool raised);
-
-class TPanel : public QFrame {
+class TPanel : public TCustomControl {
     Q_OBJECT
 public:
     enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
@@ -26,7 +21,6 @@ public:
     Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth)
     Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
-    Q_PROPERTY(uint Color READ Color WRITE SetColor)
 
     explicit TPanel(QWidget* parent = nullptr);
     TBevelCut BevelOuter() const { return outer_; }
@@ -39,8 +33,6 @@ public:
     void SetBorderWidth(int w) { borderWidth_ = w; update(); }
     QString Caption() const { return caption_; }
     void SetCaption(const QString& c) { caption_ = c; update(); }
-    uint Color() const { return color_; }
-    void SetColor(uint c);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,7 +43,6 @@ private:
     TBevelCut outer_ = bvRaised, inner_ = bvNone;
     int bevelWidth_ = 1, borderWidth_ = 0;
     QString caption_;
-    uint color_ = 0x80000000u + 15;
 };
 
 class TImageList : public QObject {
@@ -74,14 +65,14 @@ private:
 
 // The topic tree. Nodes come from the layout's Items; the selected node's
 // image switches to its selected image index.
-class TTreeView : public QTreeWidget {
+class TTreeView : public QTreeWidget, public TControl {
     Q_OBJECT
+    KDL_CONTROL
     Q_PROPERTY(bool ReadOnly MEMBER readOnly_)
     Q_PROPERTY(bool ShowRoot READ ShowRoot WRITE SetShowRoot)
     Q_PROPERTY(bool ShowLines MEMBER showLines_)
     Q_PROPERTY(bool HideSelection READ HideSelection WRITE SetHideSelection)
     Q_PROPERTY(int Indent READ Indent WRITE SetIndent)
-    Q_PROPERTY(FontSpec Font READ Font WRITE SetFont)
     Q_PROPERTY(TImageList* Images READ Images WRITE SetImages)
     Q_PROPERTY(QJsonArray Items READ Items WRITE SetItems)
 
@@ -94,8 +85,6 @@ public:
     void SetHideSelection(bool on);
     int Indent() const { return indentation(); }
     void SetIndent(int px) { setIndentation(px); }
-    FontSpec Font() const { return font_; }
-    void SetFont(const FontSpec& f);
     TImageList* Images() const { return images_; }
     void SetImages(TImageList* images);
     QJsonArray Items() const { return itemsJson_; }
@@ -112,13 +101,11 @@ public:
 
 signals:
     void OnChange();
-    void OnClick();
     void OnKeyPress(QChar* key);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
@@ -126,19 +113,16 @@ private:
     void addNodes(QTreeWidgetItem* parent, const QJsonArray& nodes);
 
     bool readOnly_ = true, showLines_ = true, hideSelection_ = true;
-    bool leftPressed_ = false;
-    FontSpec font_;
     TImageList* images_ = nullptr;
     QJsonArray itemsJson_;
 };
 
 // Status bar with panels; controls may be placed on it as children.
-class TStatusBar : public QWidget {
+class TStatusBar : public TCustomControl {
     Q_OBJECT
     Q_PROPERTY(QJsonArray Panels READ Panels WRITE SetPanels)
     Q_PROPERTY(bool SimplePanel MEMBER simplePanel_)
     Q_PROPERTY(bool SizeGrip MEMBER sizeGrip_)
-    Q_PROPERTY(FontSpec Font READ Font WRITE SetFont)
 
 public:
     enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
@@ -152,8 +136,6 @@ public:
     explicit TStatusBar(QWidget* parent = nullptr);
     QJsonArray Panels() const;
     void SetPanels(const QJsonArray& panels);
-    FontSpec Font() const { return font_; }
-    void SetFont(const FontSpec& f);
 
     int PanelCount() const { return int(panels_.size()); }
     QString PanelText(int index) const;
@@ -168,5 +150,4 @@ protected:
 private:
     QList<Panel> panels_;
     bool simplePanel_ = false, sizeGrip_ = true;
-    FontSpec font_;
 };

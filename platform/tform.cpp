@@ -2,44 +2,155 @@
 
 #include "platform/application.h"
 #include "platform/graphics.h"
+#include "platform/menuitems.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScreen>
 
-TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
-    TApplication::registerForm(this);
-    setFont(makeFont(font_));
+TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window), TControl(this), client_(new QWidget(this)) {
+    client_->setObjectName(QStringLiteral("ClientArea"));
+    SetFont(FontSpec{});
+    SetColor(clBtnFace);
+    setAutoFillBackground(true);
+    qApp->installEventFilter(this);
+}
+
+TForm::~TForm() {
+    if (qApp)
+        qApp->removeEventFilter(this);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
     borderStyle_ = style;
+    applyWindowFlags();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+    borderIcons_ = icons;
+    applyWindowFlags();
+}
+
+void TForm::SetOwnFrame(bool on) {
+    const QSize clientSize = client_->size();
+    ownFrame_ = on;
+    applyWindowFlags();
+    const QMargins m = FrameMargins();
+    resize(clientSize.width() + m.left() + m.right(), clientSize.height() + m.top() + m.bottom());
+    placeClient();
+}
+
+void TForm::applyWindowFlags() {
     Qt::WindowFlags flags = Qt::Window;
-    switch (style) {
-    case bsNone: flags |= Qt::FramelessWindowHint; break;
-    case bsDialog: flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
-    case bsToolWindow:
-    case bsSizeToolWin: flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
-    default: break;
+    if (ownFrame_ || borderStyle_ == bsNone) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        switch (borderStyle_) {
+        case bsDialog: flags = Qt::Dialog | Qt::WindowTitleHint; break;
+        case bsToolWindow:
+        case bsSizeToolWin: flags = Qt::Tool | Qt::WindowTitleHint; break;
+        default: flags |= Qt::WindowTitleHint; break;
+        }
+        if (borderIcons_ & biSystemMenu)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (borderIcons_ & biMinimize)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (borderIcons_ & biMaximize)
+            flags |= Qt::WindowMaximizeButtonHint;
+        flags |= Qt::CustomizeWindowHint;
     }
+    if (flags == windowFlags())
+        return;
     const bool visible = isVisible();
     setWindowFlags(flags);
     if (visible)
         show();
 }
 
-void TForm::SetColor(uint color) {
-    color_ = color;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, resolveColor(color));
-    setPalette(pal);
+QMargins TForm::FrameMargins() const {
+    if (!ownFrame_ || borderStyle_ == bsNone)
+        return {};
+    const bool sizing = borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin;
+    const int frame = systemMetric(sizing ? Metric::FrameWidth : Metric::DialogFrameWidth);
+    const bool small = borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin;
+    const int caption = systemMetric(small ? Metric::SmallCaptionHeight : Metric::CaptionHeight);
+    return {frame, frame + caption, frame, frame};
 }
 
-void TForm::SetFont(const FontSpec& font) {
-    font_ = font;
-    setFont(makeFont(font));
+QRect TForm::CaptionRect() const {
+    const QMargins m = FrameMargins();
+    if (m.isNull())
+        return {};
+    return {m.left(), m.left(), width() - m.left() - m.right(), m.top() - m.left() - 1};
+}
+
+void TForm::placeClient() {
+    const QMargins m = FrameMargins();
+    client_->setGeometry(rect().marginsRemoved(m));
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeClient();
+}
+
+void TForm::AddHook(TFormHook* hook) {
+    if (!hooks_.contains(hook))
+        hooks_.append(hook);
+}
+
+void TForm::RemoveHook(TFormHook* hook) { hooks_.removeAll(hook); }
+
+void TForm::paintEvent(QPaintEvent* event) {
+    if (FrameMargins().isNull())
+        return;
+    QRegion update = event->region() - QRegion(client_->geometry());
+    for (qsizetype i = hooks_.size() - 1; i >= 0; --i)
+        hooks_[i]->BeforeFramePaint(this, update);
+    QPainter p(this);
+    p.setClipRegion(update);
+    PaintFrame(p, update);
+    p.setClipping(false);
+    for (qsizetype i = hooks_.size() - 1; i >= 0; --i)
+        hooks_[i]->AfterFramePaint(this, p);
+}
+
+void TForm::PaintFrame(QPainter& p, const QRegion&) {
+    const QRect outer = rect();
+    p.fillRect(outer, systemColor(SysColor::BtnFace));
+    drawBevel(p, outer, true);
+    const QRect caption = CaptionRect();
+    p.fillRect(caption, systemColor(active_ ? SysColor::ActiveCaption : SysColor::InactiveCaption));
+    p.setPen(systemColor(active_ ? SysColor::CaptionText : SysColor::InactiveCaptionText));
+    const bool small = borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin;
+    p.setFont(makeFont(captionFont(small)));
+    p.drawText(caption.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, windowTitle());
+}
+
+void TForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) {
+        const bool active = isActiveWindow();
+        for (qsizetype i = hooks_.size() - 1; i >= 0; --i)
+            hooks_[i]->BeforeActivation(this, active);
+        active_ = active;
+        QWidget::changeEvent(event);
+        update(QRegion(rect()) - QRegion(client_->geometry()));
+        for (qsizetype i = hooks_.size() - 1; i >= 0; --i)
+            hooks_[i]->AfterActivation(this, active);
+        return;
+    }
+    QWidget::changeEvent(event);
+}
+
+void TForm::applyColor(const QColor& color) {
+    TControl::applyColor(color);
+    QPalette pal = client_ ? client_->palette() : palette();
+    pal.setColor(QPalette::Window, color);
+    if (client_)
+        client_->setPalette(pal);
 }
 
 void TForm::SetIcon(const QPixmap& icon) {
@@ -59,12 +170,16 @@ void TForm::SetHeight(int v) {
 
 void TForm::SetClientWidth(int v) {
     outerSize_ = QSize();
-    resize(v, height());
+    const QMargins m = FrameMargins();
+    resize(v + m.left() + m.right(), height());
+    placeClient();
 }
 
 void TForm::SetClientHeight(int v) {
     outerSize_ = QSize();
-    resize(width(), v);
+    const QMargins m = FrameMargins();
+    resize(width(), v + m.top() + m.bottom());
+    placeClient();
 }
 
 void TForm::applyOuterSize() {
@@ -105,10 +220,15 @@ void TForm::hideEvent(QHideEvent* event) {
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    int action = 1; // hide
+    TCloseAction action = caHide;
     emit OnClose(&action);
-    if (action == 0) { // none: the window stays
+    if (action == caNone) {
         event->ignore();
+        return;
+    }
+    if (action == caMinimize && this != TApplication::MainForm()) {
+        event->ignore();
+        showMinimized();
         return;
     }
     event->accept();
@@ -116,16 +236,20 @@ void TForm::closeEvent(QCloseEvent* event) {
         modalResult_ = mrCancel;
     if (this == TApplication::MainForm())
         QCoreApplication::quit();
+    else if (action == caFree)
+        deleteLater();
 }
 
-void TForm::SetKeyPreview(bool on) {
-    if (on == keyPreview_)
-        return;
-    keyPreview_ = on;
-    if (on)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
+bool TForm::IsShortCut(const QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier && event->key() < Qt::Key_Escape)
+        return false; // a plain character is never a menu shortcut
+    const QKeySequence key(event->keyCombination());
+    QList<TMenu*> menus = findChildren<TMenu*>();
+    std::stable_partition(menus.begin(), menus.end(), [](TMenu* m) { return qobject_cast<TMainMenu*>(m) != nullptr; });
+    for (TMenu* menu : std::as_const(menus))
+        if (menu->IsShortCut(key))
+            return true;
+    return false;
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
@@ -133,14 +257,18 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
     // Only the focused control's own event: a key passed on to parents is not seen twice.
-    if (!w || w->window() != this || w != QApplication::focusWidget())
+    if (!w || w->window() != this || w != QApplication::focusWidget() || !isEnabled())
         return false;
     auto* ke = static_cast<QKeyEvent*>(event);
-    if (ke->text().isEmpty() || (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    QChar key = ke->text()[0];
-    emit OnKeyPress(&key);
-    return key.isNull(); // a cleared character never reaches the control
+    if (keyPreview_ && !ke->text().isEmpty() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QChar key = ke->text()[0];
+        emit OnKeyPress(&key);
+        if (key.isNull())
+            return true; // a cleared character never reaches the control
+    }
+    bool handled = false;
+    TApplication::guarded([&] { handled = IsShortCut(ke); });
+    return handled;
 }
 
 void TForm::SetModalResult(int result) {

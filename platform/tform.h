@@ -1,25 +1,55 @@
-// Base of the program's windows. Outer size (Width, Height) is kept apart
-// from the client size, so that painting the frame ourselves later changes
-// no caller. Components are built from a layout by LayoutLoader.
+// TForm: base of the program's windows. A form has a client area, the widget
+// its components are placed on, inside a frame; Width and Height are the
+// outer size, ClientWidth and ClientHeight the client area's. The frame is
+// the window manager's, or painted by the form itself (SetOwnFrame), in which
+// case hooks see the painting of the frame and the activation changes before
+// and after the form handles them. Components come from a layout (LayoutLoader).
 #pragma once
 
+#include "platform/control.h"
 #include "platform/exceptions.h"
 #include "platform/types.h"
 
+#include <QList>
+#include <QMargins>
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
-class TForm : public QWidget {
+class TForm;
+class QKeyEvent;
+
+// Sees a form's frame painting and activation changes. Hooks run from the
+// last added to the first.
+class TFormHook {
+public:
+    virtual ~TFormHook() = default;
+    // Before the form paints its frame; a hook may take parts out of `update`
+    // (in form coordinates) to paint them itself afterwards.
+    virtual void BeforeFramePaint(TForm*, QRegion& update) { Q_UNUSED(update); }
+    virtual void AfterFramePaint(TForm*, QPainter& painter) { Q_UNUSED(painter); }
+    virtual void BeforeActivation(TForm*, bool active) { Q_UNUSED(active); }
+    virtual void AfterActivation(TForm*, bool active) { Q_UNUSED(active); }
+};
+
+class TForm : public QWidget, public TControl {
     Q_OBJECT
 public:
     enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
     Q_ENUM(TPosition)
     enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
     Q_ENUM(TFormBorderStyle)
-    enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+    enum TBorderIcon { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+    Q_DECLARE_FLAGS(TBorderIcons, TBorderIcon)
+    Q_FLAG(TBorderIcons)
+    enum TCloseAction { caNone, caHide, caFree, caMinimize };
+    Q_ENUM(TCloseAction)
+    enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8 };
+    Q_ENUM(TModalResult)
 
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(TFormBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(TBorderIcons BorderIcons READ BorderIcons WRITE SetBorderIcons)
     Q_PROPERTY(int Left READ Left WRITE SetLeft)
     Q_PROPERTY(int Top READ Top WRITE SetTop)
     Q_PROPERTY(int Width READ Width WRITE SetWidth)
@@ -31,13 +61,21 @@ public:
     Q_PROPERTY(QPixmap Icon READ Icon WRITE SetIcon)
     Q_PROPERTY(bool KeyPreview READ KeyPreview WRITE SetKeyPreview)
     Q_PROPERTY(TPosition Position READ Position WRITE SetPosition)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
 
     explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
+
+    // The widget the form's controls are placed on.
+    QWidget* ClientWidget() const { return client_; }
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
     TFormBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TFormBorderStyle style);
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons icons);
     int Left() const { return x(); }
     void SetLeft(int v) { move(v, y()); }
     int Top() const { return y(); }
@@ -46,20 +84,29 @@ public:
     void SetWidth(int v);
     int Height() const { return height() + frameExtra().height(); }
     void SetHeight(int v);
-    int ClientWidth() const { return width(); }
+    int ClientWidth() const { return client_->width(); }
     void SetClientWidth(int v);
-    int ClientHeight() const { return height(); }
+    int ClientHeight() const { return client_->height(); }
     void SetClientHeight(int v);
-    uint Color() const { return color_; }
-    void SetColor(uint color);
-    FontSpec Font() const { return font_; }
-    void SetFont(const FontSpec& font);
     QPixmap Icon() const { return icon_; }
     void SetIcon(const QPixmap& icon);
     bool KeyPreview() const { return keyPreview_; }
-    void SetKeyPreview(bool on);
+    void SetKeyPreview(bool on) { keyPreview_ = on; }
     TPosition Position() const { return position_; }
     void SetPosition(TPosition p) { position_ = p; }
+
+    // Whether the form paints its frame and title bar itself (a frameless window).
+    bool OwnFrame() const { return ownFrame_; }
+    void SetOwnFrame(bool on);
+    // The frame around the client area that the form paints: empty while the
+    // window manager draws the frame.
+    QMargins FrameMargins() const;
+    // The title bar within the frame, in form coordinates (empty without one).
+    QRect CaptionRect() const;
+    bool IsActive() const { return active_; }
+
+    void AddHook(TFormHook* hook);
+    void RemoveHook(TFormHook* hook);
 
     // Shows the form modally and returns its modal result.
     int ShowModal();
@@ -69,35 +116,52 @@ public:
     // Raises OnCreate; the loader's caller calls it once the layout is applied.
     void Created() { emit OnCreate(); }
 
+    // Runs the enabled menu item whose shortcut this key is, in the form's
+    // main menus first, then its popup menus; true when one ran.
+    bool IsShortCut(const QKeyEvent* event);
+
 signals:
     void OnCreate();
     void OnShow();
     void OnHide();
-    void OnClose(int* action);
+    void OnClose(TForm::TCloseAction* action);
     void OnKeyPress(QChar* key);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // With key preview on, typed characters reach OnKeyPress before the focused control.
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // Key preview and menu shortcuts see keys before the focused control.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The size the window frame adds around the client area.
+    // Paints the frame and title bar into the area left in `update`.
+    virtual void PaintFrame(QPainter& painter, const QRegion& update);
+    void applyColor(const QColor& color) override;
+    // The size the window manager's frame adds around the form.
     QSize frameExtra() const;
     // Once the frame is known, gives the window the outer size it was asked for.
     void applyOuterSize();
 
 private:
+    void applyWindowFlags();
+    void placeClient();
+
+    QWidget* client_;
     TFormBorderStyle borderStyle_ = bsSizeable;
+    TBorderIcons borderIcons_ = TBorderIcons(biSystemMenu | biMinimize | biMaximize);
     TPosition position_ = poDesigned;
-    uint color_ = 0x80000000u + 15;
-    FontSpec font_;
     QPixmap icon_;
     bool keyPreview_ = false;
+    bool ownFrame_ = false;
+    bool active_ = false;
     bool placed_ = false;
     int modalResult_ = mrNone;
     QSize outerSize_; // the asked-for outer size; invalid when the client size was asked for
+    QList<TFormHook*> hooks_;
 };
+Q_DECLARE_OPERATORS_FOR_FLAGS(TForm::TBorderIcons)
 
 // Looks up a component of `form` by name, failing loudly when the layout lacks it.
 template <class T> T* componentOf(QObject* form, const char* name) {

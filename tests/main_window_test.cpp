@@ -2,7 +2,8 @@
 // mouse and keyboard, missing and unreadable documents, the menu commands.
 #include "app/mainform.h"
 #include "app/registration.h"
-#include "menus/decomenus.h"
+#include "menus/decopopupmenu.h"
+#include "menus/menubar.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/menuitems.h"
@@ -230,7 +231,7 @@ TEST_F(MainWindow, MenusAndPopupAsTheWindowDefinesThem) {
         titles << a->text();
     EXPECT_EQ(titles, (QStringList{"Soubor", "Text", "Pomoc"}));
 
-    QMenu* popup = form->DecoPopupMenu1->Menu(form->RichEdit1);
+    QMenu* popup = form->DecoPopupMenu1->Menu();
     QStringList entries;
     for (QAction* a : popup->actions())
         entries << (a->property("kdlSeparator").toBool() ? "-" : a->text().section('\t', 0, 0));

@@ -1,12 +1,12 @@
 // The layout loader, the application's title rule and default error report,
 // and the align layout.
-#include "app/registration.h"
 #include "platform/alignlayout.h"
 #include "platform/application.h"
 #include "platform/components.h"
 #include "platform/exceptions.h"
 #include "platform/graphics.h"
 #include "platform/layoutloader.h"
+#include "platform/registration.h"
 #include "platform/tform.h"
 
 #include <QLineEdit>
@@ -18,13 +18,13 @@
 namespace {
 
 // Records the order its properties are set in.
-class TProbe : public QWidget {
+class TProbe : public TCustomControl {
     Q_OBJECT
     Q_PROPERTY(int First READ First WRITE SetFirst)
     Q_PROPERTY(QString Second READ Second WRITE SetSecond)
     Q_PROPERTY(TProbe* Buddy READ Buddy WRITE SetBuddy)
 public:
-    explicit TProbe(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit TProbe(QWidget* parent = nullptr) : TCustomControl(parent) {}
     int First() const { return first; }
     void SetFirst(int v) { first = v; order << "First"; }
     QString Second() const { return second; }
@@ -56,7 +56,7 @@ public slots:
 
 struct LayoutFixture : ::testing::Test {
     void SetUp() override {
-        registerAllComponents();
+        registerPlatformComponents();
         ComponentRegistry::instance().add<TProbe>("TProbe");
         previous = TApplication::setReporter([this](const QString& title, const QString& message) {
             reports << title + "|" + message;
@@ -93,7 +93,7 @@ TEST_F(LayoutFixture, LoadErrorsNameTheLayoutAndTheItem) {
         {R"({"children":[{"class":"TProbe","name":"X","properties":{"Buddy":"Ghost"}}]})", "no component 'Ghost'"},
         {R"({"children":[{"class":"TProbe","name":"X","properties":{"OnFire":"NoHandler"}}]})", "no handler 'NoHandler'"},
         {R"({"children":[{"class":"TProbe","name":"X","properties":{"OnMissing":"ProbeFire"}}]})", "no event 'OnMissing'"},
-        {R"({"children":[{"class":"TProbe","name":"X","properties":{"Align":"alSideways"}}]})", "bad Align"},
+        {R"({"children":[{"class":"TProbe","name":"X","properties":{"Align":"alSideways"}}]})", "bad value for 'Align'"},
         {R"({"children":[{"class":"TPanel","name":"X","properties":{"BevelOuter":"bvWavy"}}]})", "bad value for 'BevelOuter'"},
         {R"({"children":[{"class":"TPanel","name":"X","properties":{"Color":"clNoColour"}}]})", "bad colour"},
         {R"({"children":[)", "probe.json"},

@@ -212,19 +212,25 @@ TEST(TRichEdit, CopyPutsRichAndPlainTextOnTheClipboard) {
     EXPECT_EQ(edit.Text(), "one two three"); // read-only: nothing else changed
 }
 
+// Records where it was asked to show itself.
+class RecordingPopup : public TPopupMenu {
+public:
+    using TPopupMenu::TPopupMenu;
+    void Popup(const QPoint& at) override { shown << at; }
+    QList<QPoint> shown;
+};
+
 TEST(TRichEdit, RightClickShowsTheOwnersPopupMenu) {
     TRichEdit edit;
     edit.show();
-    QMenu menu;
-    menu.addAction("Kopírovat");
-    QContextMenuEvent noMenu(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
+    RecordingPopup menu;
+    const QPoint global = edit.mapToGlobal(QPoint(5, 5));
+    QContextMenuEvent noMenu(QContextMenuEvent::Mouse, QPoint(5, 5), global);
     QApplication::sendEvent(edit.viewport(), &noMenu);
-    EXPECT_FALSE(menu.isVisible());
     edit.SetPopupMenu(&menu);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), global);
     QApplication::sendEvent(edit.viewport(), &event);
-    EXPECT_TRUE(menu.isVisible());
-    menu.hide();
+    EXPECT_EQ(menu.shown, QList<QPoint>{global});
 }
 
 TEST(TRichEdit, KeepsTheDocumentsDefaultTabStops) {

@@ -1,6 +1,7 @@
 #include "platform/richedit/trichedit.h"
 
 #include "platform/exceptions.h"
+#include "platform/menuitems.h"
 #include "platform/richedit/pageformatter.h"
 #include "platform/richedit/rtfreader.h"
 
@@ -42,7 +43,8 @@ QTextDocument* readDocument(const QByteArray& bytes, const QFont& defaultFont, Q
 
 } // namespace
 
-TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
+TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), TControl(this) {
+    setDefaultColor(clWindow);
     setAcceptRichText(false);
     setUndoRedoEnabled(false);
     SetReadOnly(true);
@@ -212,14 +214,14 @@ QPoint TRichEdit::PosFromChar(int index) const {
     return cursorRect(cursor).topLeft();
 }
 
-void TRichEdit::SetPopupMenu(QMenu* menu) {
+void TRichEdit::SetPopupMenu(TPopupMenu* menu) {
     popupMenu_ = menu;
 }
 
 void TRichEdit::contextMenuEvent(QContextMenuEvent* event) {
     // Only the owner's menu: the viewer offers no editing menu of its own.
     if (popupMenu_)
-        popupMenu_->popup(event->globalPos());
+        popupMenu_->Popup(event->globalPos());
     event->accept();
 }
 

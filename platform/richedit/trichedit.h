@@ -3,27 +3,31 @@
 // content into page rectangles for printing.
 #pragma once
 
+#include "platform/control.h"
 #include "platform/richedit/textpositions.h"
 
-#include <QMenu>
+#include "platform/menuitems.h"
 #include <QPointer>
 #include <QStringList>
 #include <QTextEdit>
 #include <memory>
 
 class QPainter;
+class TPopupMenu;
 
 namespace richedit {
 class PageFormatter;
 }
 
-class TRichEdit : public QTextEdit {
+class TRichEdit : public QTextEdit, public TControl {
     Q_OBJECT
+    KDL_CONTROL
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
     Q_PROPERTY(TScrollStyle ScrollBars READ ScrollBars WRITE SetScrollBars)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
     Q_PROPERTY(bool HideSelection READ HideSelection WRITE SetHideSelection)
     Q_PROPERTY(QStringList Lines READ Lines WRITE SetLines)
+    Q_PROPERTY(TPopupMenu* PopupMenu READ PopupMenu WRITE SetPopupMenu)
 
 public:
     enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
@@ -65,8 +69,9 @@ public:
     // Top-left of the character at index in viewport coordinates; an index past the
     // end gives the position just after the last character.
     QPoint PosFromChar(int index) const;
-    void SetPopupMenu(QMenu* menu);
-    QMenu* PopupMenu() const { return popupMenu_; }
+    // The menu a right click shows.
+    void SetPopupMenu(TPopupMenu* menu);
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
 
     // Page formatting for printing.
     struct FormatRangeRequest {
@@ -106,7 +111,7 @@ private:
     bool hideSelection_ = false;
     bool appendIntoFirstLine_ =
         true; // the content is empty since Clear(): the next line goes into the first block
-    QPointer<QMenu> popupMenu_;
+    QPointer<TPopupMenu> popupMenu_;
     mutable richedit::LineBreakIndex breaks_;
     mutable bool breaksValid_ = false;
     std::unique_ptr<richedit::PageFormatter> formatter_;

@@ -1,19 +1,30 @@
-#include "menus/decomenus.h"
+#include "menus/menubar.h"
 
 #include "platform/alignlayout.h"
-#include "platform/components.h"
-#include "platform/graphics.h"
+#include "platform/exceptions.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
-TMenuBar::TMenuBar(QWidget* parent) : QWidget(parent), bar_(new QMenuBar(this)) {
+TMenuBar::TMenuBar(QWidget* parent) : TToolbar(parent), bar_(new QMenuBar(this)) {
+    SetCaption(QStringLiteral("Menu Bar"));
+    SetFullSize(true);
     bar_->setNativeMenuBar(false);
     setAlign(bar_, alClient);
 }
 
-void TMenuBar::SetMenu(TMainMenu* menu) {
+void TMenuBar::SetMainMenu(TMainMenu* menu) {
+    if (!menu)
+        throw EInvalidOperation(QStringLiteral("Value cannot be empty"));
+    if (menu == menu_)
+        return;
+    disconnect(changes_);
     menu_ = menu;
+    // Items change one property at a time; one rebuild after a burst of changes is enough.
+    changes_ = connect(menu_, &TMenu::Changed, this, [this] {
+        QTimer::singleShot(0, this, [this] { Rebuild(); });
+    });
     Rebuild();
 }
 
@@ -22,8 +33,11 @@ void TMenuBar::Rebuild() {
     if (!menu_)
         return;
     for (TMenuItem* top : menu_->Items()) {
+        if (!top->Visible())
+            continue;
         QMenu* sub = bar_->addMenu(top->Caption());
         sub->setObjectName(top->objectName() + QLatin1String("Menu"));
+        sub->menuAction()->setEnabled(top->Enabled());
         populateMenu(sub, top->Items(), [this](const QString& hint) { ShowHint(hint); });
         connect(sub->menuAction(), &QAction::hovered, this, [this, top] { ShowHint(top->Hint()); });
         connect(sub, &QMenu::aboutToHide, this, [this] { ShowHint(QString()); });
@@ -33,18 +47,4 @@ void TMenuBar::Rebuild() {
 void TMenuBar::ShowHint(const QString& hint) {
     if (statusBar_)
         statusBar_->SetPanelText(statusBarIndex_, hint);
-}
-
-void TMenuItemBitmaps::SetMenuItem(TMenuItem* item) {
-    item_ = item;
-    if (item_ && !bitmap_.isNull())
-        item_->setProperty("Bitmap", bitmap_);
-}
-
-void registerMenuBarComponents() {
-    auto& r = ComponentRegistry::instance();
-    r.add<TMenuBar>("TMenuBar");
-    r.add<TDecoPopupMenu>("TDecoPopupMenu");
-    r.add<TDecoSystemMenu>("TDecoSystemMenu");
-    r.add<TMenuItemBitmaps>("TMenuItemBitmaps");
 }

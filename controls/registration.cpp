@@ -1,0 +1,15 @@
+#include "controls/registration.h"
+
+#include "controls/advancedpanel.h"
+#include "controls/gradientcaption.h"
+#include "controls/mflabel.h"
+#include "controls/rtflabel.h"
+#include "platform/components.h"
+
+void registerControlsComponents() {
+    auto& r = ComponentRegistry::instance();
+    r.add<TAdvancedPanel>("TAdvancedPanel");
+    r.add<TMFLabel>("TMFLabel");
+    r.add<TRTFLabel>("TRTFLabel");
+    r.add<TGradientCaption>("TGradientCaption");
+}

@@ -1,0 +1,4 @@
+// Makes the decorative controls known to the layout loader.
+#pragma once
+
+void registerControlsComponents();
