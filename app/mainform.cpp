@@ -3,13 +3,16 @@
 #include "app/textsearch.h"
 
 #include "menus/decopopupmenu.h"
-#include "platform/menuitems.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/finddialog.h"
+#include "platform/imagelist.h"
 #include "platform/layoutloader.h"
+#include "platform/menuitems.h"
+#include "platform/panel.h"
 #include "platform/richedit/trichedit.h"
-#include "platform/stdctrls.h"
+#include "platform/statusbar.h"
+#include "platform/treeview.h"
 #include "print/richprint.h"
 
 #include <QCoreApplication>
@@ -41,13 +44,18 @@ QString TForm1::ExecutableFolder() {
     return folder.endsWith('/') ? folder : folder + '/';
 }
 
-void TForm1::SetExecutableFolder(const QString& folder) { executableFolderOverride() = folder; }
-
-QString TForm1::DocumentFileName(int topicIndex) const {
-    return ExecutableFolder() + QStringLiteral("data/") + QString::number(topicIndex) + QStringLiteral(".rtf");
+void TForm1::SetExecutableFolder(const QString& folder) {
+    executableFolderOverride() = folder;
 }
 
-void TForm1::FormCreate() { lastShownTopic_ = -1; }
+QString TForm1::DocumentFileName(int topicIndex) const {
+    return ExecutableFolder() + QStringLiteral("data/") + QString::number(topicIndex) +
+           QStringLiteral(".rtf");
+}
+
+void TForm1::FormCreate() {
+    lastShownTopic_ = -1;
+}
 
 void TForm1::ZobrazSoubor() {
     QTreeWidgetItem* node = TreeView1->Selected();
@@ -90,15 +98,25 @@ void TForm1::Tiskni2Click() {
         RichPrinter1->PrintRichText(RichEdit1, 1);
 }
 
-void TForm1::Nhled1Click() { RichPrinter1->Preview(RichEdit1); }
+void TForm1::Nhled1Click() {
+    RichPrinter1->Preview(RichEdit1);
+}
 
-void TForm1::Nastavtiskrnu1Click() { RichPrinter1->PageSetup(); }
+void TForm1::Nastavtiskrnu1Click() {
+    RichPrinter1->PageSetup();
+}
 
-void TForm1::Konec2Click() { close(); }
+void TForm1::Konec2Click() {
+    close();
+}
 
-void TForm1::Koprovat2Click() { RichEdit1->CopyToClipboard(); }
+void TForm1::Koprovat2Click() {
+    RichEdit1->CopyToClipboard();
+}
 
-void TForm1::Vybratve2Click() { RichEdit1->SelectAllText(); }
+void TForm1::Vybratve2Click() {
+    RichEdit1->SelectAllText();
+}
 
 void TForm1::Najditext1Click() {
     const int start = RichEdit1->SelStart(), length = RichEdit1->SelLength();
@@ -124,9 +142,13 @@ void TForm1::Oprogramu2Click() {}
 
 void TForm1::MFLabel1Click() {}
 
-void TForm1::TreeView1Change() { ZobrazSoubor(); }
+void TForm1::TreeView1Change() {
+    ZobrazSoubor();
+}
 
-void TForm1::TreeView1Click() { ZobrazSoubor(); }
+void TForm1::TreeView1Click() {
+    ZobrazSoubor();
+}
 
 void TForm1::TreeView1KeyPress(QChar* key) {
     if (*key == QLatin1Char('\r')) {

@@ -1,7 +1,9 @@
 #include "app/textsearch.h"
 
 namespace {
-inline char16_t foldChar(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+inline char16_t foldChar(char16_t c) {
+    return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+}
 } // namespace
 
 QString foldAsciiUpper(QStringView text) {

@@ -41,14 +41,18 @@ void TAdvancedPanel::SetBorder(const QJsonObject& border) {
     relayout();
 }
 
-QJsonObject TAdvancedPanel::BevelOuter() const { return bevelJson(outer_); }
+QJsonObject TAdvancedPanel::BevelOuter() const {
+    return bevelJson(outer_);
+}
 
 void TAdvancedPanel::SetBevelOuter(const QJsonObject& bevel) {
     outer_ = parseBevel(bevel);
     relayout();
 }
 
-QJsonObject TAdvancedPanel::BevelInner() const { return bevelJson(inner_); }
+QJsonObject TAdvancedPanel::BevelInner() const {
+    return bevelJson(inner_);
+}
 
 void TAdvancedPanel::SetBevelInner(const QJsonObject& bevel) {
     inner_ = parseBevel(bevel);
@@ -57,7 +61,8 @@ void TAdvancedPanel::SetBevelInner(const QJsonObject& bevel) {
 
 QJsonObject TAdvancedPanel::Wallpaper() const {
     return {{"Bitmap", wallpaperName_},
-            {"Style", QString::fromLatin1(QMetaEnum::fromType<TPanelWallpaperStyle>().valueToKey(wallpaperStyle_))}};
+            {"Style",
+             QString::fromLatin1(QMetaEnum::fromType<TPanelWallpaperStyle>().valueToKey(wallpaperStyle_))}};
 }
 
 void TAdvancedPanel::SetWallpaper(const QJsonObject& wallpaper) {
@@ -109,12 +114,17 @@ void TAdvancedPanel::paintEvent(QPaintEvent*) {
         return;
     p.setClipRect(r);
     switch (wallpaperStyle_) {
-    case wpTile: p.drawTiledPixmap(r, wallpaper_, QPoint(0, 0)); break;
-    case wpStretch: p.drawPixmap(r, wallpaper_); break;
-    case wpCenter:
-        p.drawPixmap(r.left() + (r.width() - wallpaper_.width()) / 2, r.top() + (r.height() - wallpaper_.height()) / 2,
-                     wallpaper_);
+    case wpTile:
+        p.drawTiledPixmap(r, wallpaper_, QPoint(0, 0));
         break;
-    default: break;
+    case wpStretch:
+        p.drawPixmap(r, wallpaper_);
+        break;
+    case wpCenter:
+        p.drawPixmap(r.left() + (r.width() - wallpaper_.width()) / 2,
+                     r.top() + (r.height() - wallpaper_.height()) / 2, wallpaper_);
+        break;
+    default:
+        break;
     }
 }

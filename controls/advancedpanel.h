@@ -11,7 +11,16 @@
 class TAdvancedPanel : public TCustomControl {
     Q_OBJECT
 public:
-    enum TPanelBevelStyle { bvNone, bvLowered, bvRaised, bvGroove, bvBump, bvFlatHiLight, bvFlatShadow, bvFlatDkShadow };
+    enum TPanelBevelStyle {
+        bvNone,
+        bvLowered,
+        bvRaised,
+        bvGroove,
+        bvBump,
+        bvFlatHiLight,
+        bvFlatShadow,
+        bvFlatDkShadow
+    };
     Q_ENUM(TPanelBevelStyle)
     enum TPanelWallpaperStyle { wpNone, wpCenter, wpStretch, wpTile };
     Q_ENUM(TPanelWallpaperStyle)

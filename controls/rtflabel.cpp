@@ -39,7 +39,9 @@ QRect TRTFLabel::twipsRect(const QRect& r, int dpiX, int dpiY) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-QString TRTFLabel::PlainText() const { return renderer_->Text(); }
+QString TRTFLabel::PlainText() const {
+    return renderer_->Text();
+}
 
 void TRTFLabel::paintEvent(QPaintEvent* event) {
     TLabel::paintEvent(event); // the background unless transparent; the caption stays empty

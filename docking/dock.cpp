@@ -25,7 +25,9 @@ TToolWindow::TToolWindow(QWidget* parent) : TCustomToolWindow(parent) {
     AlignLayout::of(this)->setContentsMargins(2, 2, 2, 2);
 }
 
-TToolbar::TToolbar(QWidget* parent) : TCustomToolWindow(parent) { AlignLayout::of(this); }
+TToolbar::TToolbar(QWidget* parent) : TCustomToolWindow(parent) {
+    AlignLayout::of(this);
+}
 
 void registerDockingComponents() {
     auto& r = ComponentRegistry::instance();

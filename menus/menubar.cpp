@@ -22,9 +22,8 @@ void TMenuBar::SetMainMenu(TMainMenu* menu) {
     disconnect(changes_);
     menu_ = menu;
     // Items change one property at a time; one rebuild after a burst of changes is enough.
-    changes_ = connect(menu_, &TMenu::Changed, this, [this] {
-        QTimer::singleShot(0, this, [this] { Rebuild(); });
-    });
+    changes_ =
+        connect(menu_, &TMenu::Changed, this, [this] { QTimer::singleShot(0, this, [this] { Rebuild(); }); });
     Rebuild();
 }
 

@@ -5,7 +5,7 @@
 
 #include "docking/dock.h"
 #include "platform/menuitems.h"
-#include "platform/stdctrls.h"
+#include "platform/statusbar.h"
 
 class QMenuBar;
 

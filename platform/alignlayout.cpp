@@ -58,7 +58,9 @@ AlignLayout::AlignLayout(QWidget* parent) : QLayout(parent) {
     setSpacing(0);
 }
 
-AlignLayout::~AlignLayout() { qDeleteAll(items_); }
+AlignLayout::~AlignLayout() {
+    qDeleteAll(items_);
+}
 
 AlignLayout* AlignLayout::of(QWidget* container) {
     if (auto* existing = dynamic_cast<AlignLayout*>(container->layout()))
@@ -66,9 +68,13 @@ AlignLayout* AlignLayout::of(QWidget* container) {
     return new AlignLayout(container);
 }
 
-void AlignLayout::addItem(QLayoutItem* item) { items_.append(item); }
+void AlignLayout::addItem(QLayoutItem* item) {
+    items_.append(item);
+}
 
-QLayoutItem* AlignLayout::itemAt(int index) const { return index >= 0 && index < items_.size() ? items_[index] : nullptr; }
+QLayoutItem* AlignLayout::itemAt(int index) const {
+    return index >= 0 && index < items_.size() ? items_[index] : nullptr;
+}
 
 QLayoutItem* AlignLayout::takeAt(int index) {
     if (index < 0 || index >= items_.size())
@@ -118,8 +124,11 @@ void AlignLayout::setGeometry(const QRect& rect) {
                 rest.setRight(rest.right() - wd);
                 break;
             }
-            case alClient: w->setGeometry(rest); break;
-            default: break;
+            case alClient:
+                w->setGeometry(rest);
+                break;
+            default:
+                break;
             }
         }
     }

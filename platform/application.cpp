@@ -37,12 +37,17 @@ QString TApplication::titleFromExecutable(const QString& fileName) {
 }
 
 QString TApplication::Title() {
-    return titleFromExecutable(QCoreApplication::arguments().value(0, QCoreApplication::applicationFilePath()));
+    return titleFromExecutable(
+        QCoreApplication::arguments().value(0, QCoreApplication::applicationFilePath()));
 }
 
-TForm* TApplication::MainForm() { return g_mainForm; }
+TForm* TApplication::MainForm() {
+    return g_mainForm;
+}
 
-void TApplication::SetMainForm(TForm* form) { g_mainForm = form; }
+void TApplication::SetMainForm(TForm* form) {
+    g_mainForm = form;
+}
 
 void TApplication::guarded(const std::function<void()>& fn) {
     try {
@@ -52,7 +57,9 @@ void TApplication::guarded(const std::function<void()>& fn) {
     }
 }
 
-void TApplication::HandleException(const std::exception& e) { reporter()(Title(), messageOf(e)); }
+void TApplication::HandleException(const std::exception& e) {
+    reporter()(Title(), messageOf(e));
+}
 
 TApplication::Reporter TApplication::setReporter(Reporter r) {
     Reporter old = std::move(reporter());

@@ -38,9 +38,12 @@ void TBevel::paintEvent(QPaintEvent*) {
     const QColor first = style_ == bsLowered ? dark : light, second = style_ == bsLowered ? light : dark;
     const int w = width(), h = height();
     switch (shape_) {
-    case bsBox: edgeRect(p, QRect(0, 0, w, h), first, second); break;
+    case bsBox:
+        edgeRect(p, QRect(0, 0, w, h), first, second);
+        break;
     case bsFrame:
-        // An etched line: an edge of the other colour one pixel in and down, then one of the style's first colour.
+        // An etched line: an edge of the other colour one pixel in and down, then one of the style's first
+        // colour.
         edgeRect(p, QRect(1, 1, w - 1, h - 1), second, second);
         edgeRect(p, QRect(0, 0, w - 1, h - 1), first, first);
         break;
@@ -68,6 +71,7 @@ void TBevel::paintEvent(QPaintEvent*) {
         p.setPen(second);
         p.drawLine(w - 1, 0, w - 1, h - 1);
         break;
-    case bsSpacer: break;
+    case bsSpacer:
+        break;
     }
 }

@@ -50,14 +50,14 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
 }
 
 QString TBitBtn::KindCaption(TBitBtnKind kind) {
-    static const char* const captions[] = {"",       "OK",       "Cancel", "&Help",   "&Yes",   "&No",
-                                           "&Close", "Abort",    "&Retry", "&Ignore", "&All"};
+    static const char* const captions[] = {"",       "OK",    "Cancel", "&Help",   "&Yes", "&No",
+                                           "&Close", "Abort", "&Retry", "&Ignore", "&All"};
     return QString::fromLatin1(captions[kind]);
 }
 
 int TBitBtn::KindModalResult(TBitBtnKind kind) {
-    static const int results[] = {TForm::mrNone, TForm::mrOk,    TForm::mrCancel, TForm::mrNone,
-                                  TForm::mrYes,  TForm::mrNo,    TForm::mrNone,   TForm::mrAbort,
+    static const int results[] = {TForm::mrNone,  TForm::mrOk,     TForm::mrCancel, TForm::mrNone,
+                                  TForm::mrYes,   TForm::mrNo,     TForm::mrNone,   TForm::mrAbort,
                                   TForm::mrRetry, TForm::mrIgnore, TForm::mrAll};
     return results[kind];
 }
@@ -84,12 +84,16 @@ QPixmap TBitBtn::KindGlyph(TBitBtnKind kind) {
     };
     switch (kind) {
     case bkOK:
-    case bkYes: tick(QColor(0, 128, 0), 0); break;
+    case bkYes:
+        tick(QColor(0, 128, 0), 0);
+        break;
     case bkAll:
         tick(QColor(0, 128, 0), -2);
         tick(QColor(0, 128, 0), 2);
         break;
-    case bkCancel: cross(QColor(192, 0, 0), 3, 2.2); break;
+    case bkCancel:
+        cross(QColor(192, 0, 0), 3, 2.2);
+        break;
     case bkNo:
         p.setPen(QPen(QColor(192, 0, 0), 2));
         p.drawEllipse(QRectF(2, 2, 12, 12));
@@ -126,7 +130,8 @@ QPixmap TBitBtn::KindGlyph(TBitBtnKind kind) {
         p.drawLine(QPointF(10, 5), QPointF(13, 8));
         p.drawLine(QPointF(10, 11), QPointF(13, 8));
         break;
-    default: break;
+    default:
+        break;
     }
     return pix;
 }
@@ -183,10 +188,12 @@ void TBitBtn::paintEvent(QPaintEvent*) {
     const QRect textRect(x, dy, textWidth + 1, r.height());
     if (isEnabled()) {
         p.setPen(resolveColor(Font().color));
-        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic | Qt::TextSingleLine, text());
+        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic | Qt::TextSingleLine,
+                   text());
     } else {
         p.setPen(systemColor(SysColor::BtnHighlight));
-        p.drawText(textRect.translated(1, 1), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, text());
+        p.drawText(textRect.translated(1, 1), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic,
+                   text());
         p.setPen(systemColor(SysColor::BtnShadow));
         p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, text());
     }

@@ -28,9 +28,11 @@ public:
 
     template <class T> void add(const QString& className) {
         if constexpr (std::is_base_of_v<QWidget, T>)
-            add(className, [](QObject*, QWidget* container) -> QObject* { return new T(container); }, true);
+            add(
+                className, [](QObject*, QWidget* container) -> QObject* { return new T(container); }, true);
         else
-            add(className, [](QObject* owner, QWidget*) -> QObject* { return new T(owner); }, false);
+            add(
+                className, [](QObject* owner, QWidget*) -> QObject* { return new T(owner); }, false);
     }
 
 private:

@@ -42,14 +42,16 @@ protected:
                 control_->emitMouseUp(*b, shiftStateOf(me->modifiers(), me->buttons()), at.x(), at.y());
             if (me->button() == Qt::LeftButton && leftPressed_ && control_->clickOnRelease_) {
                 leftPressed_ = false;
-                if (control_->self_->rect().contains(control_->self_->mapFromGlobal(me->globalPosition().toPoint())))
+                if (control_->self_->rect().contains(
+                        control_->self_->mapFromGlobal(me->globalPosition().toPoint())))
                     control_->Click();
             }
             break;
         }
         case QEvent::MouseMove: {
             auto* me = static_cast<QMouseEvent*>(event);
-            control_->emitMouseMove(shiftStateOf(me->modifiers(), me->buttons()), point(me).x(), point(me).y());
+            control_->emitMouseMove(shiftStateOf(me->modifiers(), me->buttons()), point(me).x(),
+                                    point(me).y());
             break;
         }
         case QEvent::ToolTip: {
@@ -65,7 +67,8 @@ protected:
             QToolTip::showText(he->globalPos(), control_->ShortHint(), control_->self_);
             return true;
         }
-        default: break;
+        default:
+            break;
         }
         return false;
     }
@@ -73,10 +76,14 @@ protected:
 private:
     static std::optional<kdl::TMouseButton> buttonOf(Qt::MouseButton b) {
         switch (b) {
-        case Qt::LeftButton: return kdl::mbLeft;
-        case Qt::RightButton: return kdl::mbRight;
-        case Qt::MiddleButton: return kdl::mbMiddle;
-        default: return std::nullopt;
+        case Qt::LeftButton:
+            return kdl::mbLeft;
+        case Qt::RightButton:
+            return kdl::mbRight;
+        case Qt::MiddleButton:
+            return kdl::mbMiddle;
+        default:
+            return std::nullopt;
         }
     }
     QPoint point(const QMouseEvent* me) const {
@@ -95,7 +102,9 @@ TControl::TControl(QWidget* self) : self_(self), events_(new Events(this)) {
 
 TControl::~TControl() = default;
 
-TControl* TControl::of(const QObject* object) { return dynamic_cast<TControl*>(const_cast<QObject*>(object)); }
+TControl* TControl::of(const QObject* object) {
+    return dynamic_cast<TControl*>(const_cast<QObject*>(object));
+}
 
 void TControl::SetWidth(int v) {
     self_->resize(v, self_->height());
@@ -107,9 +116,13 @@ void TControl::SetHeight(int v) {
     setAlignedExtent(self_, self_->size());
 }
 
-kdl::TAlign TControl::Align() const { return alignOf(self_); }
+kdl::TAlign TControl::Align() const {
+    return alignOf(self_);
+}
 
-void TControl::SetAlign(kdl::TAlign align) { setAlign(self_, align); }
+void TControl::SetAlign(kdl::TAlign align) {
+    setAlign(self_, align);
+}
 
 bool TControl::ShowHint() const {
     if (!parentShowHint_)
@@ -127,8 +140,8 @@ void TControl::SetShowHint(bool on) {
 
 void TControl::SetCursor(kdl::TCursor cursor) {
     cursor_ = cursor;
-    static const Qt::CursorShape shapes[] = {Qt::ArrowCursor, Qt::ArrowCursor, Qt::PointingHandCursor,
-                                             Qt::IBeamCursor, Qt::CrossCursor, Qt::WaitCursor,
+    static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,   Qt::ArrowCursor,    Qt::PointingHandCursor,
+                                             Qt::IBeamCursor,   Qt::CrossCursor,    Qt::WaitCursor,
                                              Qt::SizeAllCursor, Qt::ForbiddenCursor};
     if (cursor == kdl::crDefault)
         self_->unsetCursor();
@@ -136,7 +149,9 @@ void TControl::SetCursor(kdl::TCursor cursor) {
         self_->setCursor(shapes[cursor]);
 }
 
-FontSpec TControl::Font() const { return parentFont_ ? fontAt(self_->parentWidget()) : ownFont_; }
+FontSpec TControl::Font() const {
+    return parentFont_ ? fontAt(self_->parentWidget()) : ownFont_;
+}
 
 void TControl::SetFont(const FontSpec& font) {
     ownFont_ = font;
@@ -150,7 +165,9 @@ void TControl::SetParentFont(bool on) {
         refreshFont();
 }
 
-uint TControl::Color() const { return parentColor_ ? colorAt(self_->parentWidget()) : ownColor_; }
+uint TControl::Color() const {
+    return parentColor_ ? colorAt(self_->parentWidget()) : ownColor_;
+}
 
 void TControl::SetColor(uint color) {
     ownColor_ = color;

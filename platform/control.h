@@ -110,41 +110,47 @@ private:
     bool clickOnRelease_ = true;
 };
 
-#define KDL_CONTROL                                                                                        \
-    Q_PROPERTY(int Left READ Left WRITE SetLeft)                                                           \
-    Q_PROPERTY(int Top READ Top WRITE SetTop)                                                              \
-    Q_PROPERTY(int Width READ Width WRITE SetWidth)                                                        \
-    Q_PROPERTY(int Height READ Height WRITE SetHeight)                                                     \
-    Q_PROPERTY(kdl::TAlign Align READ Align WRITE SetAlign)                                                \
-    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)                                                       \
-    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)                                              \
-    Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE SetParentShowHint)                            \
-    Q_PROPERTY(kdl::TCursor Cursor READ Cursor WRITE SetCursor)                                            \
-    Q_PROPERTY(FontSpec Font READ Font WRITE SetFont)                                                      \
-    Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)                                        \
-    Q_PROPERTY(uint Color READ Color WRITE SetColor)                                                       \
-    Q_PROPERTY(bool ParentColor READ ParentColor WRITE SetParentColor)                                     \
-    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)                                                 \
-    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)                                                 \
-                                                                                                           \
-Q_SIGNALS:                                                                                                 \
-    void OnClick();                                                                                        \
-    void OnDblClick();                                                                                     \
-    void OnMouseDown(kdl::TMouseButton button, kdl::TShiftState shift, int x, int y);                      \
-    void OnMouseUp(kdl::TMouseButton button, kdl::TShiftState shift, int x, int y);                        \
-    void OnMouseMove(kdl::TShiftState shift, int x, int y);                                                \
-                                                                                                           \
-protected:                                                                                                 \
-    void emitClick() override { Q_EMIT OnClick(); }                                                        \
-    void emitDblClick() override { Q_EMIT OnDblClick(); }                                                  \
-    void emitMouseDown(kdl::TMouseButton b, kdl::TShiftState s, int x, int y) override {                   \
-        Q_EMIT OnMouseDown(b, s, x, y);                                                                    \
-    }                                                                                                      \
-    void emitMouseUp(kdl::TMouseButton b, kdl::TShiftState s, int x, int y) override {                     \
-        Q_EMIT OnMouseUp(b, s, x, y);                                                                      \
-    }                                                                                                      \
-    void emitMouseMove(kdl::TShiftState s, int x, int y) override { Q_EMIT OnMouseMove(s, x, y); }         \
-                                                                                                           \
+#define KDL_CONTROL                                                                                          \
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)                                                             \
+    Q_PROPERTY(int Top READ Top WRITE SetTop)                                                                \
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)                                                          \
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)                                                       \
+    Q_PROPERTY(kdl::TAlign Align READ Align WRITE SetAlign)                                                  \
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)                                                         \
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)                                                \
+    Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE SetParentShowHint)                              \
+    Q_PROPERTY(kdl::TCursor Cursor READ Cursor WRITE SetCursor)                                              \
+    Q_PROPERTY(FontSpec Font READ Font WRITE SetFont)                                                        \
+    Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)                                          \
+    Q_PROPERTY(uint Color READ Color WRITE SetColor)                                                         \
+    Q_PROPERTY(bool ParentColor READ ParentColor WRITE SetParentColor)                                       \
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)                                                   \
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)                                                   \
+                                                                                                             \
+Q_SIGNALS:                                                                                                   \
+    void OnClick();                                                                                          \
+    void OnDblClick();                                                                                       \
+    void OnMouseDown(kdl::TMouseButton button, kdl::TShiftState shift, int x, int y);                        \
+    void OnMouseUp(kdl::TMouseButton button, kdl::TShiftState shift, int x, int y);                          \
+    void OnMouseMove(kdl::TShiftState shift, int x, int y);                                                  \
+                                                                                                             \
+protected:                                                                                                   \
+    void emitClick() override {                                                                              \
+        Q_EMIT OnClick();                                                                                    \
+    }                                                                                                        \
+    void emitDblClick() override {                                                                           \
+        Q_EMIT OnDblClick();                                                                                 \
+    }                                                                                                        \
+    void emitMouseDown(kdl::TMouseButton b, kdl::TShiftState s, int x, int y) override {                     \
+        Q_EMIT OnMouseDown(b, s, x, y);                                                                      \
+    }                                                                                                        \
+    void emitMouseUp(kdl::TMouseButton b, kdl::TShiftState s, int x, int y) override {                       \
+        Q_EMIT OnMouseUp(b, s, x, y);                                                                        \
+    }                                                                                                        \
+    void emitMouseMove(kdl::TShiftState s, int x, int y) override {                                          \
+        Q_EMIT OnMouseMove(s, x, y);                                                                         \
+    }                                                                                                        \
+                                                                                                             \
 private:
 
 // A control that paints itself on a plain widget: the base of the program's own controls.

@@ -14,7 +14,9 @@ std::function<bool()>& printStandIn() {
 }
 } // namespace
 
-void TPrintDialog::setStandIn(std::function<bool()> answer) { printStandIn() = std::move(answer); }
+void TPrintDialog::setStandIn(std::function<bool()> answer) {
+    printStandIn() = std::move(answer);
+}
 
 bool TPrintDialog::Execute() {
     if (printStandIn())

@@ -17,10 +17,10 @@ private:
     std::string utf8_;
 };
 
-#define KDL_EXCEPTION(Name, Base)                                                                          \
-    class Name : public Base {                                                                             \
-    public:                                                                                                \
-        using Base::Base;                                                                                  \
+#define KDL_EXCEPTION(Name, Base)                                                                            \
+    class Name : public Base {                                                                               \
+    public:                                                                                                  \
+        using Base::Base;                                                                                    \
     }
 
 KDL_EXCEPTION(EStreamError, Exception);

@@ -7,13 +7,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -36,9 +36,13 @@ public:
 
 TFindDialog::TFindDialog(QObject* parent) : QObject(parent) {}
 
-TFindDialog::~TFindDialog() { delete window_.data(); }
+TFindDialog::~TFindDialog() {
+    delete window_.data();
+}
 
-QString TFindDialog::FindText() const { return IsOpen() ? edit_->text().left(MaxFindText) : text_; }
+QString TFindDialog::FindText() const {
+    return IsOpen() ? edit_->text().left(MaxFindText) : text_;
+}
 
 // An open dialog keeps showing what its field holds; the new text is used
 // at the next opening.
@@ -71,7 +75,9 @@ void TFindDialog::SetOptions(TFindOptions options) {
     }
 }
 
-QPoint TFindDialog::Position() const { return IsOpen() ? window_->pos() : position_; }
+QPoint TFindDialog::Position() const {
+    return IsOpen() ? window_->pos() : position_;
+}
 
 void TFindDialog::SetPosition(const QPoint& screenPos) {
     position_ = screenPos;
@@ -95,7 +101,9 @@ QPoint TFindDialog::onScreen(const QPoint& corner) {
             std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()))};
 }
 
-bool TFindDialog::IsOpen() const { return window_ && window_->isVisible(); }
+bool TFindDialog::IsOpen() const {
+    return window_ && window_->isVisible();
+}
 
 QDialog* TFindDialog::Window() {
     if (!window_)
@@ -154,7 +162,8 @@ void TFindDialog::build() {
     grid->addLayout(buttons, 1, 2);
     edit_->setMinimumWidth(180);
 
-    connect(edit_, &QLineEdit::textChanged, findNext_, [this](const QString& t) { findNext_->setEnabled(!t.isEmpty()); });
+    connect(edit_, &QLineEdit::textChanged, findNext_,
+            [this](const QString& t) { findNext_->setEnabled(!t.isEmpty()); });
     connect(findNext_, &QPushButton::clicked, this, [this] { emit OnFind(); });
     connect(cancel, &QPushButton::clicked, w, &QDialog::reject);
     window_ = w;

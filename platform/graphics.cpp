@@ -1,27 +1,40 @@
 #include "platform/graphics.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QScreen>
-#include <QGuiApplication>
 
 namespace {
 // Classic desktop defaults, used where the application palette has no match.
-constexpr QRgb kClassic[] = {
-    0xC0C0C0, 0x008080, 0x000080, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000000, 0x000000, 0x000000, 0xFFFFFF,
-    0xC0C0C0, 0xC0C0C0, 0x808080, 0x000080, 0xFFFFFF, 0xC0C0C0, 0x808080, 0x808080, 0x000000, 0xC0C0C0,
-    0xFFFFFF, 0x000000, 0xDFDFDF, 0x000000, 0xFFFFE1, 0xB5B5B5, 0x0000FF, 0x1084D0, 0xB5B5B5};
+constexpr QRgb kClassic[] = {0xC0C0C0, 0x008080, 0x000080, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000000, 0x000000,
+                             0x000000, 0xFFFFFF, 0xC0C0C0, 0xC0C0C0, 0x808080, 0x000080, 0xFFFFFF, 0xC0C0C0,
+                             0x808080, 0x808080, 0x000000, 0xC0C0C0, 0xFFFFFF, 0x000000, 0xDFDFDF, 0x000000,
+                             0xFFFFE1, 0xB5B5B5, 0x0000FF, 0x1084D0, 0xB5B5B5};
 
 const QHash<QString, TColor>& namedColors() {
     static const QHash<QString, TColor> names{
-        {"clBlack", clBlack},   {"clMaroon", clMaroon}, {"clGreen", clGreen},     {"clOlive", clOlive},
-        {"clNavy", clNavy},     {"clPurple", clPurple}, {"clTeal", clTeal},       {"clGray", clGray},
-        {"clSilver", clSilver}, {"clRed", clRed},       {"clLime", clLime},       {"clYellow", clYellow},
-        {"clBlue", clBlue},     {"clFuchsia", clFuchsia}, {"clAqua", clAqua},     {"clWhite", clWhite}, {"clNone", clNone},
+        {"clBlack", clBlack},
+        {"clMaroon", clMaroon},
+        {"clGreen", clGreen},
+        {"clOlive", clOlive},
+        {"clNavy", clNavy},
+        {"clPurple", clPurple},
+        {"clTeal", clTeal},
+        {"clGray", clGray},
+        {"clSilver", clSilver},
+        {"clRed", clRed},
+        {"clLime", clLime},
+        {"clYellow", clYellow},
+        {"clBlue", clBlue},
+        {"clFuchsia", clFuchsia},
+        {"clAqua", clAqua},
+        {"clWhite", clWhite},
+        {"clNone", clNone},
         {"clScrollBar", sysColor(SysColor::ScrollBar)},
         {"clBackground", sysColor(SysColor::Background)},
         {"clActiveCaption", sysColor(SysColor::ActiveCaption)},
@@ -60,13 +73,20 @@ QColor systemColor(int index) {
     if (qApp && qobject_cast<QApplication*>(qApp)) {
         const QPalette pal = QApplication::palette();
         switch (index) {
-        case SysColor::Window: return pal.color(QPalette::Active, QPalette::Base);
-        case SysColor::WindowText: return pal.color(QPalette::Active, QPalette::Text);
-        case SysColor::Highlight: return pal.color(QPalette::Active, QPalette::Highlight);
-        case SysColor::HighlightText: return pal.color(QPalette::Active, QPalette::HighlightedText);
-        case SysColor::BtnFace: return pal.color(QPalette::Active, QPalette::Button);
-        case SysColor::BtnText: return pal.color(QPalette::Active, QPalette::ButtonText);
-        default: break;
+        case SysColor::Window:
+            return pal.color(QPalette::Active, QPalette::Base);
+        case SysColor::WindowText:
+            return pal.color(QPalette::Active, QPalette::Text);
+        case SysColor::Highlight:
+            return pal.color(QPalette::Active, QPalette::Highlight);
+        case SysColor::HighlightText:
+            return pal.color(QPalette::Active, QPalette::HighlightedText);
+        case SysColor::BtnFace:
+            return pal.color(QPalette::Active, QPalette::Button);
+        case SysColor::BtnText:
+            return pal.color(QPalette::Active, QPalette::ButtonText);
+        default:
+            break;
         }
     }
     return QColor::fromRgb(kClassic[index]);
@@ -80,27 +100,39 @@ int systemMetric(Metric metric) {
         const QSize size = screen ? screen->size() : QSize(800, 600);
         return metric == Metric::ScreenWidth ? size.width() : size.height();
     }
-    case Metric::CaptionHeight: return 19;
-    case Metric::SmallCaptionHeight: return 15;
-    case Metric::MenuHeight: return 19;
+    case Metric::CaptionHeight:
+        return 19;
+    case Metric::SmallCaptionHeight:
+        return 15;
+    case Metric::MenuHeight:
+        return 19;
     case Metric::FrameWidth:
-    case Metric::FrameHeight: return 4;
+    case Metric::FrameHeight:
+        return 4;
     case Metric::DialogFrameWidth:
-    case Metric::DialogFrameHeight: return 3;
+    case Metric::DialogFrameHeight:
+        return 3;
     case Metric::BorderWidth:
-    case Metric::BorderHeight: return 1;
+    case Metric::BorderHeight:
+        return 1;
     case Metric::EdgeWidth:
-    case Metric::EdgeHeight: return 2;
+    case Metric::EdgeHeight:
+        return 2;
     case Metric::IconWidth:
-    case Metric::IconHeight: return 32;
+    case Metric::IconHeight:
+        return 32;
     case Metric::SmallIconWidth:
-    case Metric::SmallIconHeight: return 16;
+    case Metric::SmallIconHeight:
+        return 16;
     case Metric::CaptionButtonWidth:
-    case Metric::CaptionButtonHeight: return 18;
+    case Metric::CaptionButtonHeight:
+        return 18;
     case Metric::SmallCaptionButtonWidth:
-    case Metric::SmallCaptionButtonHeight: return 14;
+    case Metric::SmallCaptionButtonHeight:
+        return 14;
     case Metric::VScrollWidth:
-    case Metric::HScrollHeight: return 16;
+    case Metric::HScrollHeight:
+        return 16;
     }
     return 0;
 }
@@ -137,7 +169,8 @@ bool parseColor(const QString& text, TColor* color) {
         return true;
     }
     bool ok = false;
-    const qulonglong value = text.startsWith("0x") ? text.mid(2).toULongLong(&ok, 16) : text.toULongLong(&ok, 10);
+    const qulonglong value =
+        text.startsWith("0x") ? text.mid(2).toULongLong(&ok, 16) : text.toULongLong(&ok, 10);
     if (ok && value <= 0xFFFFFFFFull) {
         *color = TColor(value);
         return true;
@@ -174,7 +207,9 @@ QPixmap loadBitmapResource(const QString& name) {
     return QPixmap(path);
 }
 
-bool bitmapResourceExists(const QString& name) { return QFile::exists(QStringLiteral(":/bitmaps/") + name); }
+bool bitmapResourceExists(const QString& name) {
+    return QFile::exists(QStringLiteral(":/bitmaps/") + name);
+}
 
 QPixmap keyedByLowerLeft(const QPixmap& picture) {
     if (picture.isNull())

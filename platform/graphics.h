@@ -12,10 +12,29 @@ class QRect;
 // System metrics: sizes the desktop's window frames and controls use. Classic
 // desktop values; the screen size comes from the primary screen.
 enum class Metric {
-    ScreenWidth, ScreenHeight, CaptionHeight, SmallCaptionHeight, MenuHeight, FrameWidth, FrameHeight,
-    DialogFrameWidth, DialogFrameHeight, BorderWidth, BorderHeight, EdgeWidth, EdgeHeight, IconWidth, IconHeight,
-    SmallIconWidth, SmallIconHeight, CaptionButtonWidth, CaptionButtonHeight, SmallCaptionButtonWidth,
-    SmallCaptionButtonHeight, VScrollWidth, HScrollHeight
+    ScreenWidth,
+    ScreenHeight,
+    CaptionHeight,
+    SmallCaptionHeight,
+    MenuHeight,
+    FrameWidth,
+    FrameHeight,
+    DialogFrameWidth,
+    DialogFrameHeight,
+    BorderWidth,
+    BorderHeight,
+    EdgeWidth,
+    EdgeHeight,
+    IconWidth,
+    IconHeight,
+    SmallIconWidth,
+    SmallIconHeight,
+    CaptionButtonWidth,
+    CaptionButtonHeight,
+    SmallCaptionButtonWidth,
+    SmallCaptionButtonHeight,
+    VScrollWidth,
+    HScrollHeight
 };
 int systemMetric(Metric metric);
 // The title bar fonts: the caption font, or the small caption font of tool windows.

@@ -51,9 +51,12 @@ void TLabel::applyFont(const FontSpec& font) {
 }
 
 int TLabel::textFlags() const {
-    int flags = alignment_ == kdl::taCenter ? Qt::AlignHCenter
-                : alignment_ == kdl::taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
-    flags |= layout_ == kdl::tlCenter ? Qt::AlignVCenter : layout_ == kdl::tlBottom ? Qt::AlignBottom : Qt::AlignTop;
+    int flags = alignment_ == kdl::taCenter         ? Qt::AlignHCenter
+                : alignment_ == kdl::taRightJustify ? Qt::AlignRight
+                                                    : Qt::AlignLeft;
+    flags |= layout_ == kdl::tlCenter   ? Qt::AlignVCenter
+             : layout_ == kdl::tlBottom ? Qt::AlignBottom
+                                        : Qt::AlignTop;
     flags |= wordWrap_ ? Qt::TextWordWrap : Qt::TextSingleLine;
     flags |= showAccelChar_ ? Qt::TextShowMnemonic : 0;
     return flags;
@@ -74,7 +77,9 @@ void TLabel::adjustSize() {
         move(right - size.width(), y());
 }
 
-QColor TLabel::textColor() const { return resolveColor(Font().color); }
+QColor TLabel::textColor() const {
+    return resolveColor(Font().color);
+}
 
 void TLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);

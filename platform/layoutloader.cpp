@@ -13,8 +13,8 @@
 #include <QJsonObject>
 #include <QMetaMethod>
 #include <QMetaProperty>
-#include <QPointer>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -32,7 +32,8 @@ public:
         if (id == 0 && receiver_) {
             QObject* receiver = receiver_;
             const int method = methodIndex_;
-            TApplication::guarded([&] { receiver->qt_metacall(QMetaObject::InvokeMetaMethod, method, args); });
+            TApplication::guarded(
+                [&] { receiver->qt_metacall(QMetaObject::InvokeMetaMethod, method, args); });
         }
         return id - 1;
     }
@@ -109,7 +110,8 @@ private:
             createChildren(object, child, childPath);
         }
         for (auto it = json.begin(); it != json.end(); ++it)
-            if (it.key() != "class" && it.key() != "name" && it.key() != "properties" && it.key() != "children")
+            if (it.key() != "class" && it.key() != "name" && it.key() != "properties" &&
+                it.key() != "children")
                 fail(path, QStringLiteral("unknown key '%1'").arg(it.key()));
     }
 
@@ -236,7 +238,8 @@ private:
         QObject* target = ref.value.isEmpty() ? nullptr : find(ref.value);
         if (!ref.value.isEmpty() && !target)
             fail(ref.path, QStringLiteral("no component '%1' for '%2'").arg(ref.value, ref.key));
-        if (target && prop.metaType().metaObject() && !target->metaObject()->inherits(prop.metaType().metaObject()))
+        if (target && prop.metaType().metaObject() &&
+            !target->metaObject()->inherits(prop.metaType().metaObject()))
             fail(ref.path, QStringLiteral("component '%1' does not fit '%2'").arg(ref.value, ref.key));
         if (!prop.write(ref.object, QVariant(prop.metaType(), &target)))
             fail(ref.path, QStringLiteral("property '%1' cannot be set").arg(ref.key));
@@ -280,7 +283,8 @@ private:
 
 void connectGuarded(QObject* sender, int signalIndex, QObject* receiver, int methodIndex) {
     auto* relay = new EventRelay(receiver, methodIndex, receiver);
-    QMetaObject::connect(sender, signalIndex, relay, QObject::staticMetaObject.methodCount(), Qt::DirectConnection);
+    QMetaObject::connect(sender, signalIndex, relay, QObject::staticMetaObject.methodCount(),
+                         Qt::DirectConnection);
 }
 
 namespace LayoutLoader {

@@ -41,7 +41,8 @@ void TMenuItem::SetChecked(bool on) {
         const QList<QObject*> siblings = parent() ? parent()->children() : QList<QObject*>{};
         for (QObject* o : siblings) {
             auto* other = qobject_cast<TMenuItem*>(o);
-            if (other && other != this && other->radioItem_ && other->groupIndex_ == groupIndex_ && other->checked_) {
+            if (other && other != this && other->radioItem_ && other->groupIndex_ == groupIndex_ &&
+                other->checked_) {
                 other->checked_ = false;
                 other->notify(false);
             }
@@ -113,7 +114,9 @@ void TMenuItem::childEvent(QChildEvent* event) {
         notify(true);
 }
 
-QList<TMenuItem*> TMenuItem::Items() const { return findChildren<TMenuItem*>(QString(), Qt::FindDirectChildrenOnly); }
+QList<TMenuItem*> TMenuItem::Items() const {
+    return findChildren<TMenuItem*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 TMenu* TMenuItem::Menu() const {
     for (QObject* p = parent(); p; p = p->parent())
@@ -143,7 +146,9 @@ TMenuItem* TMenuItem::FindShortCut(const QKeySequence& key) {
 
 // ---- TMenu
 
-QList<TMenuItem*> TMenu::Items() const { return findChildren<TMenuItem*>(QString(), Qt::FindDirectChildrenOnly); }
+QList<TMenuItem*> TMenu::Items() const {
+    return findChildren<TMenuItem*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 TMenuItem* TMenu::FindItem(const QString& caption) const {
     for (TMenuItem* item : findChildren<TMenuItem*>())
@@ -177,7 +182,8 @@ QString actionText(const TMenuItem* item) {
     return text;
 }
 
-void populateMenu(QMenu* menu, const QList<TMenuItem*>& items, const std::function<void(const QString&)>& onHover) {
+void populateMenu(QMenu* menu, const QList<TMenuItem*>& items,
+                  const std::function<void(const QString&)>& onHover) {
     for (TMenuItem* item : items) {
         if (!item->Visible())
             continue;
@@ -256,7 +262,9 @@ TPopupMenu::TPopupMenu(QObject* parent) : TMenu(parent) {
     });
 }
 
-TPopupMenu::~TPopupMenu() { delete menu_; }
+TPopupMenu::~TPopupMenu() {
+    delete menu_;
+}
 
 QMenu* TPopupMenu::Menu() {
     if (!menu_) {

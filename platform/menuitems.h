@@ -132,6 +132,7 @@ private:
 
 // Fills `menu` with actions for `items`; each action clicks its item.
 // `onHover` gets each item's hint when the pointer is on it.
-void populateMenu(QMenu* menu, const QList<TMenuItem*>& items, const std::function<void(const QString&)>& onHover = {});
+void populateMenu(QMenu* menu, const QList<TMenuItem*>& items,
+                  const std::function<void(const QString&)>& onHover = {});
 // The text of an item's action: caption, and the shortcut after a tab.
 QString actionText(const TMenuItem* item);

@@ -6,10 +6,13 @@
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
+#include "platform/imagelist.h"
 #include "platform/label.h"
 #include "platform/menuitems.h"
+#include "platform/panel.h"
 #include "platform/richedit/trichedit.h"
-#include "platform/stdctrls.h"
+#include "platform/statusbar.h"
+#include "platform/treeview.h"
 
 void registerPlatformComponents() {
     static bool done = false;

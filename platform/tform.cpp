@@ -49,10 +49,16 @@ void TForm::applyWindowFlags() {
         flags |= Qt::FramelessWindowHint;
     } else {
         switch (borderStyle_) {
-        case bsDialog: flags = Qt::Dialog | Qt::WindowTitleHint; break;
+        case bsDialog:
+            flags = Qt::Dialog | Qt::WindowTitleHint;
+            break;
         case bsToolWindow:
-        case bsSizeToolWin: flags = Qt::Tool | Qt::WindowTitleHint; break;
-        default: flags |= Qt::WindowTitleHint; break;
+        case bsSizeToolWin:
+            flags = Qt::Tool | Qt::WindowTitleHint;
+            break;
+        default:
+            flags |= Qt::WindowTitleHint;
+            break;
         }
         if (borderIcons_ & biSystemMenu)
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -102,7 +108,9 @@ void TForm::AddHook(TFormHook* hook) {
         hooks_.append(hook);
 }
 
-void TForm::RemoveHook(TFormHook* hook) { hooks_.removeAll(hook); }
+void TForm::RemoveHook(TFormHook* hook) {
+    hooks_.removeAll(hook);
+}
 
 void TForm::paintEvent(QPaintEvent* event) {
     if (FrameMargins().isNull())
@@ -127,7 +135,8 @@ void TForm::PaintFrame(QPainter& p, const QRegion&) {
     p.setPen(systemColor(active_ ? SysColor::CaptionText : SysColor::InactiveCaptionText));
     const bool small = borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin;
     p.setFont(makeFont(captionFont(small)));
-    p.drawText(caption.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, windowTitle());
+    p.drawText(caption.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+               windowTitle());
 }
 
 void TForm::changeEvent(QEvent* event) {
@@ -186,7 +195,8 @@ void TForm::applyOuterSize() {
     if (!outerSize_.isValid())
         return;
     const QSize extra = frameExtra();
-    resize(std::max(0, outerSize_.width() - extra.width()), std::max(0, outerSize_.height() - extra.height()));
+    resize(std::max(0, outerSize_.width() - extra.width()),
+           std::max(0, outerSize_.height() - extra.height()));
 }
 
 QSize TForm::frameExtra() const {
@@ -205,7 +215,8 @@ void TForm::showEvent(QShowEvent* event) {
             if (s) {
                 const QRect area = s->availableGeometry();
                 const QSize outer(Width(), Height());
-                move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+                move(area.x() + (area.width() - outer.width()) / 2,
+                     area.y() + (area.height() - outer.height()) / 2);
             }
         }
     }
@@ -245,7 +256,8 @@ bool TForm::IsShortCut(const QKeyEvent* event) {
         return false; // a plain character is never a menu shortcut
     const QKeySequence key(event->keyCombination());
     QList<TMenu*> menus = findChildren<TMenu*>();
-    std::stable_partition(menus.begin(), menus.end(), [](TMenu* m) { return qobject_cast<TMainMenu*>(m) != nullptr; });
+    std::stable_partition(menus.begin(), menus.end(),
+                          [](TMenu* m) { return qobject_cast<TMainMenu*>(m) != nullptr; });
     for (TMenu* menu : std::as_const(menus))
         if (menu->IsShortCut(key))
             return true;
@@ -260,7 +272,8 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (!w || w->window() != this || w != QApplication::focusWidget() || !isEnabled())
         return false;
     auto* ke = static_cast<QKeyEvent*>(event);
-    if (keyPreview_ && !ke->text().isEmpty() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (keyPreview_ && !ke->text().isEmpty() &&
+        !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         QChar key = ke->text()[0];
         emit OnKeyPress(&key);
         if (key.isNull())

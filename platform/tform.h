@@ -35,7 +35,16 @@ public:
 class TForm : public QWidget, public TControl {
     Q_OBJECT
 public:
-    enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+    enum TPosition {
+        poDesigned,
+        poDefault,
+        poDefaultPosOnly,
+        poDefaultSizeOnly,
+        poScreenCenter,
+        poDesktopCenter,
+        poMainFormCenter,
+        poOwnerFormCenter
+    };
     Q_ENUM(TPosition)
     enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
     Q_ENUM(TFormBorderStyle)
@@ -44,7 +53,17 @@ public:
     Q_FLAG(TBorderIcons)
     enum TCloseAction { caNone, caHide, caFree, caMinimize };
     Q_ENUM(TCloseAction)
-    enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8 };
+    enum TModalResult {
+        mrNone = 0,
+        mrOk = 1,
+        mrCancel = 2,
+        mrAbort = 3,
+        mrRetry = 4,
+        mrIgnore = 5,
+        mrYes = 6,
+        mrNo = 7,
+        mrAll = 8
+    };
     Q_ENUM(TModalResult)
 
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -167,6 +186,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TForm::TBorderIcons)
 template <class T> T* componentOf(QObject* form, const char* name) {
     T* component = form->findChild<T*>(QString::fromLatin1(name));
     if (!component)
-        throw ELayoutError(QStringLiteral("Layout of %1: no component %2").arg(form->objectName(), QString::fromLatin1(name)));
+        throw ELayoutError(QStringLiteral("Layout of %1: no component %2")
+                               .arg(form->objectName(), QString::fromLatin1(name)));
     return component;
 }

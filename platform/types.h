@@ -24,14 +24,39 @@ constexpr TColor clNone = 0x1FFFFFFF;
 // System colour indexes, as stored in a TColor as 0x80000000 + index.
 namespace SysColor {
 enum : int {
-    ScrollBar = 0, Background = 1, ActiveCaption = 2, InactiveCaption = 3, Menu = 4, Window = 5,
-    WindowFrame = 6, MenuText = 7, WindowText = 8, CaptionText = 9, ActiveBorder = 10, InactiveBorder = 11,
-    AppWorkSpace = 12, Highlight = 13, HighlightText = 14, BtnFace = 15, BtnShadow = 16, GrayText = 17,
-    BtnText = 18, InactiveCaptionText = 19, BtnHighlight = 20, DkShadow3D = 21, Light3D = 22, InfoText = 23,
-    InfoBk = 24, HotLight = 26, GradientActiveCaption = 27, GradientInactiveCaption = 28
+    ScrollBar = 0,
+    Background = 1,
+    ActiveCaption = 2,
+    InactiveCaption = 3,
+    Menu = 4,
+    Window = 5,
+    WindowFrame = 6,
+    MenuText = 7,
+    WindowText = 8,
+    CaptionText = 9,
+    ActiveBorder = 10,
+    InactiveBorder = 11,
+    AppWorkSpace = 12,
+    Highlight = 13,
+    HighlightText = 14,
+    BtnFace = 15,
+    BtnShadow = 16,
+    GrayText = 17,
+    BtnText = 18,
+    InactiveCaptionText = 19,
+    BtnHighlight = 20,
+    DkShadow3D = 21,
+    Light3D = 22,
+    InfoText = 23,
+    InfoBk = 24,
+    HotLight = 26,
+    GradientActiveCaption = 27,
+    GradientInactiveCaption = 28
 };
 }
-constexpr TColor sysColor(int index) { return 0x80000000u + TColor(index); }
+constexpr TColor sysColor(int index) {
+    return 0x80000000u + TColor(index);
+}
 constexpr TColor clBtnFace = sysColor(SysColor::BtnFace), clWindow = sysColor(SysColor::Window),
                  clWindowText = sysColor(SysColor::WindowText), clBtnText = sysColor(SysColor::BtnText),
                  clCaptionText = sysColor(SysColor::CaptionText),
@@ -65,7 +90,15 @@ Q_ENUM_NS(TMouseButton)
 
 // Keys and mouse buttons held during a mouse event; ssDouble marks the
 // second press of a double click.
-enum TShiftStateValue { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+enum TShiftStateValue {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32,
+    ssDouble = 64
+};
 Q_DECLARE_FLAGS(TShiftState, TShiftStateValue)
 Q_FLAG_NS(TShiftState)
 

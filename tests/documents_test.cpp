@@ -4,7 +4,10 @@
 #include "app/registration.h"
 #include "platform/richedit/rtfreader.h"
 #include "platform/richedit/trichedit.h"
-#include "platform/stdctrls.h"
+#include "platform/imagelist.h"
+#include "platform/panel.h"
+#include "platform/statusbar.h"
+#include "platform/treeview.h"
 
 #include <QFile>
 #include <QTextDocument>

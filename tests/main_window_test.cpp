@@ -8,7 +8,10 @@
 #include "platform/dialogs.h"
 #include "platform/menuitems.h"
 #include "platform/richedit/trichedit.h"
-#include "platform/stdctrls.h"
+#include "platform/imagelist.h"
+#include "platform/panel.h"
+#include "platform/statusbar.h"
+#include "platform/treeview.h"
 
 #include <QFile>
 #include <QMenu>

@@ -1892,6 +1892,9 @@ def main():
         out.save_pic(name, mnu[name], MNU_WHAT[name[4:]], "menus (picture found by item name)", key_rule="pixel (0, 15)")
     contact_sheet(out.items, os.path.join(HERE, "contact_sheet.png"))
     write_list(out.items, os.path.join(HERE, "README.md"))
+    # The pictures inside the encyclopedia's documents.
+    import document_pictures
+    document_pictures.main()
 
 
 if __name__ == "__main__":

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Draws the small pictures used inside the encyclopedia's documents.
 
-Run with a python3 that has Pillow (Debian: python3-pil), from anywhere:
-    /usr/bin/python3 content/pictures/draw.py
+Drawn by tools/pictures/draw_pictures.py together with the windows' pictures;
+run it with a python3 that has Pillow (Debian: python3-pil).
 The PNG files are committed, so the document generator never needs Pillow.
 Everything is drawn four times larger and scaled down, which gives smooth
 lines; the result is reduced to a small palette to keep the files small,
@@ -15,7 +15,7 @@ import os
 
 from PIL import Image, ImageDraw, ImageFont
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+HERE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "pictures"))
 SCALE = 4
 
 INK = (23, 54, 93)          # dark blue, the titles' colour in the documents

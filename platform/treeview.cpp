@@ -1,56 +1,9 @@
-#include "platform/stdctrls.h"
-
-#include "platform/exceptions.h"
-#include "platform/graphics.h"
+#include "platform/treeview.h"
 
 #include <QHeaderView>
 #include <QJsonObject>
 #include <QKeyEvent>
-#include <QMetaEnum>
 #include <QMouseEvent>
-#include <QPainter>
-
-// ---- TPanel
-
-TPanel::TPanel(QWidget* parent) : TCustomControl(parent) {}
-
-QRect TPanel::paintFrame(QPainter& p) {
-    QRect r = rect();
-    p.fillRect(r, resolveColor(Color()));
-    auto bevel = [&](TBevelCut cut) {
-        if (cut == bvNone)
-            return;
-        for (int i = 0; i < bevelWidth_; ++i) {
-            if (cut != bvSpace)
-                drawBevel(p, r, cut == bvRaised);
-            r.adjust(1, 1, -1, -1);
-        }
-    };
-    bevel(outer_);
-    r.adjust(borderWidth_, borderWidth_, -borderWidth_, -borderWidth_);
-    bevel(inner_);
-    return r;
-}
-
-void TPanel::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const QRect inner = paintFrame(p);
-    if (!caption_.isEmpty()) {
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(inner, Qt::AlignCenter, caption_);
-    }
-}
-
-// ---- TImageList
-
-void TImageList::SetBitmaps(const QStringList& names) {
-    names_ = names;
-    images_.clear();
-    for (const QString& n : names)
-        images_.append(keyedByLowerLeft(loadBitmapResource(n)));
-}
-
-// ---- TTreeView
 
 TTreeView::TTreeView(QWidget* parent) : QTreeWidget(parent), TControl(this) {
     setDefaultColor(clWindow);
@@ -73,7 +26,8 @@ void TTreeView::SetHideSelection(bool on) {
     QPalette pal = palette();
     if (!on) {
         // Keep the selection looking the same while the tree has no focus.
-        pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+        pal.setColor(QPalette::Inactive, QPalette::Highlight,
+                     pal.color(QPalette::Active, QPalette::Highlight));
         pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      pal.color(QPalette::Active, QPalette::HighlightedText));
     }
@@ -190,80 +144,4 @@ void TTreeView::mousePressEvent(QMouseEvent* event) {
     if (!indexAt(event->position().toPoint()).isValid())
         return;
     QTreeWidget::mousePressEvent(event);
-}
-
-// ---- TStatusBar
-
-TStatusBar::TStatusBar(QWidget* parent) : TCustomControl(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
-
-QJsonArray TStatusBar::Panels() const {
-    const QMetaEnum bevels = QMetaEnum::fromType<TStatusPanelBevel>();
-    QJsonArray a;
-    for (const Panel& p : panels_)
-        a.append(QJsonObject{{"Text", p.text}, {"Width", p.width}, {"Bevel", QString::fromLatin1(bevels.valueToKey(p.bevel))}});
-    return a;
-}
-
-void TStatusBar::SetPanels(const QJsonArray& panels) {
-    panels_.clear();
-    for (const QJsonValue& v : panels) {
-        const QJsonObject o = v.toObject();
-        Panel p;
-        p.text = o.value("Text").toString();
-        p.width = o.value("Width").toInt(50);
-        bool known = false;
-        const int bevel = QMetaEnum::fromType<TStatusPanelBevel>().keyToValue(
-            o.value("Bevel").toString(QStringLiteral("pbLowered")).toLatin1(), &known);
-        if (!known)
-            throw ELayoutError(QStringLiteral("bad panel bevel '%1'").arg(o.value("Bevel").toString()));
-        p.bevel = TStatusPanelBevel(bevel);
-        panels_.append(p);
-    }
-    update();
-}
-
-QString TStatusBar::PanelText(int index) const { return panels_.value(index).text; }
-
-void TStatusBar::SetPanelText(int index, const QString& text) {
-    if (index < 0 || index >= panels_.size() || panels_[index].text == text)
-        return;
-    panels_[index].text = text;
-    update(PanelRect(index));
-}
-
-QRect TStatusBar::PanelRect(int index) const {
-    int x = 0;
-    for (int i = 0; i < panels_.size(); ++i) {
-        const bool last = i == panels_.size() - 1;
-        const int w = last ? std::max(0, width() - x) : panels_[i].width;
-        if (i == index)
-            return QRect(x, 2, w - 2, height() - 2);
-        x += panels_[i].width;
-    }
-    return {};
-}
-
-void TStatusBar::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), systemColor(SysColor::BtnFace));
-    p.setPen(palette().color(QPalette::WindowText));
-    for (int i = 0; i < panels_.size(); ++i) {
-        const QRect r = PanelRect(i);
-        if (panels_[i].bevel != pbNone)
-            drawBevel(p, r, panels_[i].bevel == pbRaised);
-        p.setPen(systemColor(SysColor::BtnText));
-        p.drawText(r.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, panels_[i].text);
-    }
-    if (sizeGrip_) {
-        // A small diagonal grip in the corner, as desktop status bars draw it.
-        const QRect g(width() - 13, height() - 13, 12, 12);
-        for (int k = 0; k < 3; ++k) {
-            const int o = 4 * k;
-            p.setPen(systemColor(SysColor::BtnHighlight));
-            p.drawLine(g.right() - 9 + o, g.bottom(), g.right(), g.bottom() - 9 + o);
-            p.setPen(systemColor(SysColor::BtnShadow));
-            p.drawLine(g.right() - 8 + o, g.bottom(), g.right(), g.bottom() - 8 + o);
-            p.drawLine(g.right() - 7 + o, g.bottom(), g.right(), g.bottom() - 7 + o);
-        }
-    }
 }
