@@ -5,3 +5,5 @@ kdl_add_test(documents_test documents_test.cpp LIBS kdl_app)
 add_test(NAME command_line_test COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cli_test.sh $<TARGET_FILE:kolemdokola>)
 set_tests_properties(command_line_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 kdl_add_test(platform_controls_test platform_controls_test.cpp LIBS kdl_platform)
+# The window tests read the shipped documents from data/ beside the test programs.
+add_dependencies(main_window_test kdl_copy_data)

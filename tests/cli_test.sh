@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The command line: help, version, bad options, --topic with --screenshot, --dump-text.
 set -u
-exe="$1"
+exe="$(realpath "$1")"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 export QT_QPA_PLATFORM=offscreen
@@ -30,9 +30,23 @@ for bad in "--bogus" "--topic" "--topic 62" "--topic -1" "--topic x" "--screensh
   check "bad: $bad" 2 "$exe" $bad
   expect_text "bad message: $bad" "$tmp/err" "kolemdokola:"
 done
-check screenshot 0 "$exe" --topic 9 --screenshot "$tmp/shot.png"
+# The documents come from data/ beside the executable, whatever the working
+# folder: the real program's picture of topic 9 differs from that of a copy
+# of the program without data/, and that copy shows no document even when the
+# working folder has one.
+pushd "$tmp" >/dev/null; check screenshot 0 "$exe" --topic 9 --screenshot "$tmp/shot.png"; popd >/dev/null
 if [[ "$(head -c 8 "$tmp/shot.png" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]]; then
   echo "FAIL screenshot is not a PNG"; failures=$((failures + 1))
+fi
+mkdir -p "$tmp/bare"
+cp "$exe" "$tmp/bare/kolemdokola"
+pushd "$tmp" >/dev/null; check screenshot-no-data 0 "$tmp/bare/kolemdokola" --topic 9 --screenshot "$tmp/nodata.png"; popd >/dev/null
+pushd "$(dirname "$exe")" >/dev/null; check screenshot-cwd-data 0 "$tmp/bare/kolemdokola" --topic 9 --screenshot "$tmp/cwd.png"; popd >/dev/null
+if cmp -s "$tmp/shot.png" "$tmp/nodata.png"; then
+  echo "FAIL the program's window looks the same with and without its documents"; failures=$((failures + 1))
+fi
+if ! cmp -s "$tmp/nodata.png" "$tmp/cwd.png"; then
+  echo "FAIL documents were read from the working folder"; failures=$((failures + 1))
 fi
 check screenshot-unwritable 1 "$exe" --screenshot "$tmp/no/such/dir/shot.png"
 printf '{\\rtf1\\ansi\\ansicpg1250 P\\'"'"'f8\\'"'"'edli\\'"'"'9a \\'"'"'9elu\\'"'"'9dou\\'"'"'e8k\\'"'"'fd k\\'"'"'f9\\'"'"'f2\\par}' >"$tmp/doc.rtf"

@@ -26,13 +26,14 @@ TEST(TextSearch, FoldsOnlyAsciiLetters) {
         int from;
         int expected;
     } cases[] = {
-        {"xxABxxab", "ab", 0, 2},  {"xxABxxab", "ab", 4, 6}, {"xxABxxab", "ab", 8, -1},
-        {"aaa", "aa", 0, 0},       {"aaa", "aa", 2, -1},     {"HEROIN a heroin", "heroin", 1, 9},
+        {"xxABxxab", "ab", 0, 2},   {"xxABxxab", "ab", 4, 6}, {"xxABxxab", "ab", 8, -1},
+        {"aaa", "aa", 0, 0},        {"aaa", "aa", 2, -1},     {"HEROIN a heroin", "heroin", 1, 9},
         {"Čas a čas", "čas", 0, 6}, {"ČAS", "čas", 0, -1},    {"abc", "", 0, -1},
-        {"abc", "abcd", 0, -1},    {"a[b", "A[B", 0, 0},     {"x@y", "X`Y", 0, -1},
+        {"abc", "abcd", 0, -1},     {"a[b", "A[B", 0, 0},     {"x@y", "X`Y", 0, -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(findAsciiCaseless(QString::fromUtf8(c.haystack), QString::fromUtf8(c.needle), c.from), c.expected)
+        EXPECT_EQ(findAsciiCaseless(QString::fromUtf8(c.haystack), QString::fromUtf8(c.needle), c.from),
+                  c.expected)
             << c.haystack << " / " << c.needle << " from " << c.from;
     EXPECT_EQ(foldAsciiUpper(u"žluťoučký kůň z"), QString::fromUtf8("žLUťOUčKý Kůň Z"));
 }
@@ -106,7 +107,8 @@ TEST_F(FindCommands, SelectAllThenFindNextFindsNothing) {
 TEST_F(FindCommands, PositionsAcrossParagraphsCountLineBreaksAsTwo) {
     show("{\\rtf1\\ansi\\ansicpg1250 {\\b Heroin}\\par druh\\'fd odstavec\\par t\\'f8et\\'ed: HEROIN\\par}");
     const QString text = viewer->Text();
-    ASSERT_TRUE(text.startsWith(QString::fromUtf8("Heroin\r\ndruhý odstavec\r\ntřetí: HEROIN"))) << qPrintable(text);
+    ASSERT_TRUE(text.startsWith(QString::fromUtf8("Heroin\r\ndruhý odstavec\r\ntřetí: HEROIN")))
+        << qPrintable(text);
     viewer->SetSelection(0, 0);
     findNext("heroin");
     EXPECT_EQ(selection(), qMakePair(0, 6));
@@ -123,19 +125,25 @@ TEST_F(FindCommands, PositionsAcrossParagraphsCountLineBreaksAsTwo) {
 }
 
 TEST_F(FindCommands, OpeningTheDialogTakesTheSelectionAndPlacesItPastIt) {
+    form->move(0, 0); // room for the dialog right of the text
     show("alpha beta gamma");
     viewer->SetSelection(6, 4);
     form->MainMenu1->FindItem("Najdi text...")->Click();
     TFindDialog* dialog = form->FindDialog1;
     ASSERT_TRUE(dialog->IsOpen());
     EXPECT_EQ(dialog->FindText(), "beta");
+    // Well inside the screen, so the corner is exactly two characters past the selection.
     const QPoint expected = viewer->viewport()->mapToGlobal(viewer->PosFromChar(6 + 4 + 2));
-    EXPECT_EQ(dialog->Position(), dialog->onScreen(expected));
+    ASSERT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(
+        QRect(expected, dialog->Window()->frameGeometry().size())))
+        << expected.x() << "," << expected.y() << " " << dialog->Window()->frameGeometry().width() << "x"
+        << dialog->Window()->frameGeometry().height();
+    EXPECT_EQ(dialog->Position(), expected);
     // The main window stays usable: selecting elsewhere and reopening moves
     // the open dialog but keeps the text its field shows.
     viewer->SetSelection(0, 5);
     form->Najditext1Click();
-    EXPECT_EQ(dialog->Position(), dialog->onScreen(viewer->viewport()->mapToGlobal(viewer->PosFromChar(7))));
+    EXPECT_EQ(dialog->Position(), viewer->viewport()->mapToGlobal(viewer->PosFromChar(7)));
     EXPECT_EQ(dialog->FindText(), "beta");
     // Esc closes it, keeping text and position; the next opening sets both anew.
     QTest::keyClick(dialog->Window(), Qt::Key_Escape);
@@ -151,7 +159,8 @@ TEST_F(FindCommands, TheDialogStaysWhollyOnTheScreen) {
     dialog->SetPosition(area.bottomRight() - QPoint(5, 5));
     dialog->Execute();
     const QRect frame = dialog->Window()->frameGeometry();
-    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_TRUE(area.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     // Within the screen the asked-for corner is kept exactly.
     dialog->SetPosition(area.topLeft() + QPoint(10, 20));
     EXPECT_EQ(dialog->Window()->pos(), area.topLeft() + QPoint(10, 20));

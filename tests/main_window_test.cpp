@@ -6,13 +6,16 @@
 #include "menus/menubar.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
-#include "platform/menuitems.h"
-#include "platform/richedit/trichedit.h"
+#include "platform/finddialog.h"
 #include "platform/imagelist.h"
+#include "platform/menuitems.h"
 #include "platform/panel.h"
+#include "platform/richedit/trichedit.h"
 #include "platform/statusbar.h"
 #include "platform/treeview.h"
 
+#include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,12 +26,15 @@
 
 namespace {
 
-QByteArray rtf(const char* body) { return QByteArray("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\f0 ") + body + "}"; }
+QByteArray rtf(const char* body) {
+    return QByteArray("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\f0 ") + body + "}";
+}
 
 struct MainWindow : ::testing::Test {
     void SetUp() override {
         registerAllComponents();
-        previous = TApplication::setReporter([this](const QString&, const QString& message) { reports << message; });
+        previous =
+            TApplication::setReporter([this](const QString&, const QString& message) { reports << message; });
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkdir("data");
         TForm1::SetExecutableFolder(dir.path());
@@ -76,9 +82,13 @@ TEST_F(MainWindow, TreeHoldsTheSixtyTwoTopicsAllCollapsed) {
         int index;
         const char* caption;
         int children;
-    } nodes[] = {{0, "Kolem dokola LÁTEK", 8}, {9, "Heroin", 0},           {23, "Přírodní halucinogeny", 7},
-                 {45, "Psychotropní látky jiných skupin", 10}, {56, "KONOPĺ (cannabis)", 2},
-                 {60, "Celá databáze", 0}, {61, "FAQ...", 0}};
+    } nodes[] = {{0, "Kolem dokola LÁTEK", 8},
+                 {9, "Heroin", 0},
+                 {23, "Přírodní halucinogeny", 7},
+                 {45, "Psychotropní látky jiných skupin", 10},
+                 {56, "KONOPĺ (cannabis)", 2},
+                 {60, "Celá databáze", 0},
+                 {61, "FAQ...", 0}};
     for (const auto& n : nodes) {
         QTreeWidgetItem* item = node(n.index);
         ASSERT_TRUE(item) << n.index;
@@ -106,6 +116,11 @@ TEST_F(MainWindow, StartUpShowsTopicZeroAndItsCaption) {
     EXPECT_EQ(form->LastShownTopic(), 0);
     EXPECT_EQ(form->Width(), 640);
     EXPECT_EQ(form->Height(), 480);
+    // Centred on the screen's work area.
+    const QRect area = form->screen()->availableGeometry();
+    const QRect outer = form->frameGeometry();
+    EXPECT_LE(std::abs(outer.center().x() - area.center().x()), 1) << outer.x();
+    EXPECT_LE(std::abs(outer.center().y() - area.center().y()), 1) << outer.y();
 }
 
 TEST_F(MainWindow, FaqLoadsItsOwnFileWithoutExpandingAnything) {
@@ -141,15 +156,15 @@ TEST_F(MainWindow, AMouseSelectionLoadsTheFileOnce) {
 TEST_F(MainWindow, MissingDataShowsNoDataAndDoesNotRetry) {
     start(); // no files at all
     const QString noData = "NO DATA!\r\n--------";
-    EXPECT_TRUE(viewerText().startsWith(noData)) << qPrintable(viewerText());
+    EXPECT_EQ(viewerText(), noData);
     EXPECT_EQ(panel0(), QString::fromUtf8("Kolem dokola LÁTEK"));
     clickNode(node(61));
-    EXPECT_TRUE(viewerText().startsWith(noData));
+    EXPECT_EQ(viewerText(), noData);
     EXPECT_EQ(panel0(), "FAQ...");
     // The file appears now, but the topic counts as shown: a click does not retry.
     write(61, rtf("late"));
     clickNode(node(61));
-    EXPECT_TRUE(viewerText().startsWith(noData));
+    EXPECT_EQ(viewerText(), noData);
     EXPECT_TRUE(reports.isEmpty());
 }
 
@@ -172,7 +187,7 @@ TEST_F(MainWindow, UnreadableFileIsReportedAndLeavesTheStateAlone) {
     EXPECT_TRUE(viewerText().contains("zero"));
     // A click on the same topic tries again.
     clickNode(node(61));
-    EXPECT_GE(reports.size(), 2);
+    EXPECT_EQ(reports.size(), 2);
     EXPECT_EQ(form->LastShownTopic(), 0);
 }
 
@@ -218,7 +233,10 @@ TEST_F(MainWindow, CancellingThePrintDialogChangesNothing) {
     write(0, rtf("zero"));
     start();
     int asked = 0;
-    TPrintDialog::setStandIn([&] { ++asked; return false; });
+    TPrintDialog::setStandIn([&] {
+        ++asked;
+        return false;
+    });
     const QString before = viewerText();
     form->MainMenu1->FindItem("Tiskni")->Click();
     EXPECT_EQ(asked, 1);
@@ -253,13 +271,77 @@ TEST_F(MainWindow, MenusAndPopupAsTheWindowDefinesThem) {
     EXPECT_EQ(form->StatusBar1->PanelBevel(1), TStatusBar::pbRaised);
 }
 
-TEST_F(MainWindow, ViewerShortcutsWorkWithThePopupClosed) {
-    write(0, rtf("alpha beta"));
+// Each way to run copy, select all and find, with its effect on the viewer:
+// the popup's items, the menu bar's items, and the shortcuts whichever
+// control has the focus.
+TEST_F(MainWindow, EveryWayToRunTheTextCommandsActsOnTheViewer) {
+    write(0, rtf("alpha beta gamma"));
     start();
-    form->RichEdit1->setFocus();
-    QTest::keyClick(form->RichEdit1, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(form->RichEdit1->SelStart(), 0);
-    EXPECT_EQ(form->RichEdit1->SelLength(), form->RichEdit1->TextLength());
+    TRichEdit* viewer = form->RichEdit1;
+    const struct {
+        const char* way;
+        std::function<void(const QString& caption)> run;
+    } ways[] = {
+        {"popup item", [&](const QString& c) { form->DecoPopupMenu1->FindItem(c)->Click(); }},
+        {"menu item", [&](const QString& c) { form->MainMenu1->FindItem(c)->Click(); }},
+        {"shortcut in the viewer",
+         [&](const QString& c) {
+             viewer->setFocus();
+             const Qt::Key key = c.startsWith("Kop")   ? Qt::Key_C
+                                 : c.startsWith("Vyb") ? Qt::Key_A
+                                                       : Qt::Key_F;
+             QTest::keyClick(viewer, key, Qt::ControlModifier);
+         }},
+        {"shortcut in the tree",
+         [&](const QString& c) {
+             tree()->setFocus();
+             const Qt::Key key = c.startsWith("Kop")   ? Qt::Key_C
+                                 : c.startsWith("Vyb") ? Qt::Key_A
+                                                       : Qt::Key_F;
+             QTest::keyClick(tree(), key, Qt::ControlModifier);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        viewer->SetSelection(6, 4);
+        QGuiApplication::clipboard()->setText("before");
+        way.run(QString::fromUtf8("Kopírovat"));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "beta");
+
+        way.run(QString::fromUtf8("Vybrat vše"));
+        EXPECT_EQ(viewer->SelStart(), 0);
+        EXPECT_EQ(viewer->SelLength(), viewer->TextLength());
+
+        form->FindDialog1->CloseDialog();
+        viewer->SetSelection(11, 5);
+        way.run(QString::fromUtf8("Najdi text..."));
+        EXPECT_TRUE(form->FindDialog1->IsOpen());
+        EXPECT_EQ(form->FindDialog1->FindText(), "gamma");
+        form->FindDialog1->CloseDialog();
+        EXPECT_EQ(tree()->Selected(), node(0)); // the tree kept its node: no key reached it
+    }
+}
+
+TEST(MainWindowData, DocumentsComeFromDataBesideTheExecutableNotTheWorkingFolder) {
+    registerAllComponents();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir(elsewhere.path()).mkpath("data"));
+    QFile decoy(elsewhere.path() + "/data/9.rtf");
+    ASSERT_TRUE(decoy.open(QIODevice::WriteOnly));
+    decoy.write(rtf("decoy"));
+    decoy.close();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    {
+        TForm1 form;
+        EXPECT_EQ(form.DocumentFileName(9), QCoreApplication::applicationDirPath() + "/data/9.rtf");
+        form.show();
+        form.SelectTopic(9);
+        EXPECT_EQ(form.StatusBar1->PanelText(0), "Heroin");
+        EXPECT_TRUE(form.RichEdit1->Text().startsWith("Heroin"))
+            << qPrintable(form.RichEdit1->Text().left(80));
+    }
+    QDir::setCurrent(previous);
 }
 
 } // namespace
