@@ -1,5 +1,6 @@
 // Start-up: the application object, the main window, the message loop; and
 // the command-line options.
+#include "app/aboutform.h"
 #include "app/mainform.h"
 #include "app/registration.h"
 #include "platform/application.h"
@@ -78,8 +79,10 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     registerAllComponents();
     TForm1* form = nullptr;
+    TForm2* about = nullptr;
     try {
         form = new TForm1;
+        about = new TForm2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kolemdokola: %s\n", e.what());
         return 1;
@@ -101,6 +104,7 @@ int main(int argc, char** argv) {
         });
     }
     const int rc = app.exec();
+    delete about;
     delete form;
     return rc;
 }

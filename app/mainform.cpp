@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 
+#include "app/aboutform.h"
 #include "app/textsearch.h"
 
 #include "menus/decopopupmenu.h"
@@ -138,9 +139,14 @@ void TForm1::FindDialog1Find() {
         RichEdit1->SetSelection(int(found), int(needle.size()));
 }
 
-void TForm1::Oprogramu2Click() {}
+void TForm1::Oprogramu2Click() {
+    if (TForm2* about = TForm2::Instance())
+        about->ShowAbout();
+}
 
-void TForm1::MFLabel1Click() {}
+void TForm1::MFLabel1Click() {
+    Oprogramu2Click();
+}
 
 void TForm1::TreeView1Change() {
     ZobrazSoubor();

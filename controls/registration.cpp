@@ -1,8 +1,10 @@
 #include "controls/registration.h"
 
 #include "controls/advancedpanel.h"
+#include "controls/aslink.h"
 #include "controls/gradientcaption.h"
 #include "controls/mflabel.h"
+#include "controls/picclip.h"
 #include "controls/rtflabel.h"
 #include "platform/components.h"
 
@@ -12,4 +14,6 @@ void registerControlsComponents() {
     r.add<TMFLabel>("TMFLabel");
     r.add<TRTFLabel>("TRTFLabel");
     r.add<TGradientCaption>("TGradientCaption");
+    r.add<TASLink>("TASLink");
+    r.add<TPicClip>("TPicClip");
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 
 namespace {
 QPointer<TForm> g_mainForm;
@@ -16,6 +17,19 @@ TApplication::Reporter& reporter() {
         box.exec();
     };
     return r;
+}
+
+TApplication::Reporter& messenger() {
+    static TApplication::Reporter m = [](const QString& title, const QString& message) {
+        QMessageBox box(QMessageBox::NoIcon, title, message, QMessageBox::Ok, QApplication::activeWindow());
+        box.adjustSize();
+        if (const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+        }
+        box.exec();
+    };
+    return m;
 }
 
 QString messageOf(const std::exception& e) {
@@ -64,6 +78,16 @@ void TApplication::HandleException(const std::exception& e) {
 TApplication::Reporter TApplication::setReporter(Reporter r) {
     Reporter old = std::move(reporter());
     reporter() = std::move(r);
+    return old;
+}
+
+void TApplication::ShowMessage(const QString& message) {
+    messenger()(Title(), message);
+}
+
+TApplication::Reporter TApplication::setMessenger(Reporter m) {
+    Reporter old = std::move(messenger());
+    messenger() = std::move(m);
     return old;
 }
 

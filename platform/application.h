@@ -30,5 +30,11 @@ public:
     using Reporter = std::function<void(const QString& title, const QString& message)>;
     static Reporter setReporter(Reporter reporter);
 
+    // A plain message box: no icon, one OK button, titled with the application's
+    // title, centred on the screen, modal over the active window.
+    static void ShowMessage(const QString& message);
+    // Replaces how plain messages are shown (tests record instead of opening a box).
+    static Reporter setMessenger(Reporter messenger);
+
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent), TControl(this) {
+    setDefaultColor(clBtnFace); // a button's face has the button colour whatever its parent's
     setClickOnRelease(false);
     connect(this, &QPushButton::clicked, this, [this] { Click(); });
 }

@@ -44,5 +44,7 @@ private:
 class LoadedNotify {
 public:
     virtual ~LoadedNotify() = default;
+    // Right after the loader creates the component, before any property is set.
+    virtual void Loading() {}
     virtual void Loaded() = 0;
 };

@@ -7,11 +7,12 @@
 // declaration order, before the control's own settings).
 #pragma once
 
+#include "platform/components.h"
 #include "platform/types.h"
 
 #include <QWidget>
 
-class TControl {
+class TControl : public LoadedNotify {
 public:
     explicit TControl(QWidget* self);
     virtual ~TControl();
@@ -59,6 +60,14 @@ public:
 
     // The part of the hint before "|", as the pointer's hint shows it.
     QString ShortHint() const { return hint_.section(QLatin1Char('|'), 0, 0); }
+    // While a layout is applied to the control, sizing to content waits for the end.
+    void Loading() override { loading_ = true; }
+    void Loaded() override {
+        loading_ = false;
+        AfterLoad();
+    }
+    bool IsLoading() const { return loading_; }
+
     // Raises OnClick; buttons override it to act before the handler runs.
     virtual void Click() { emitClick(); }
 
@@ -79,6 +88,8 @@ protected:
 
     // Controls that raise OnClick themselves (buttons, from the keyboard too) turn this off.
     void setClickOnRelease(bool on) { clickOnRelease_ = on; }
+
+    virtual void AfterLoad() {}
 
     virtual void emitClick() {}
     virtual void emitDblClick() {}
@@ -108,6 +119,7 @@ private:
     kdl::TCursor cursor_ = kdl::crDefault;
     bool parentFont_ = true, parentColor_ = true;
     bool clickOnRelease_ = true;
+    bool loading_ = false;
 };
 
 #define KDL_CONTROL                                                                                          \

@@ -32,6 +32,7 @@ KDL_EXCEPTION(ERegistryException, Exception);
 KDL_EXCEPTION(ECompressionError, Exception);
 KDL_EXCEPTION(EDecompressionError, Exception);
 KDL_EXCEPTION(ELayoutError, Exception);
+KDL_EXCEPTION(EListError, Exception);
 
 // A file that cannot be opened: "Cannot open file %s".
 class EFOpenError : public EStreamError {

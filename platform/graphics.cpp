@@ -198,6 +198,8 @@ void registerFontSubstitutions() {
     QFont::insertSubstitutions("Arial", {"Liberation Sans", "DejaVu Sans"});
     QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "DejaVu Serif"});
     QFont::insertSubstitutions("Courier New", {"Liberation Mono", "DejaVu Sans Mono"});
+    // Text in the symbol character set is mapped to Unicode Greek; these faces have it.
+    QFont::insertSubstitutions("Symbol", {"DejaVu Serif", "Liberation Serif"});
 }
 
 QPixmap loadBitmapResource(const QString& name) {

@@ -16,7 +16,7 @@ void TImage::SetCenter(bool on) {
     update();
 }
 
-void TImage::SetPicture(const QPixmap& picture) {
+void TImage::SetPicture(const TPicture& picture) {
     picture_ = picture;
     refresh();
 }
@@ -32,9 +32,9 @@ void TImage::SetTransparent(bool on) {
 }
 
 void TImage::refresh() {
-    shown_ = transparent_ ? keyedByLowerLeft(picture_) : picture_;
-    if (autoSize_ && !picture_.isNull())
-        resize(picture_.size());
+    shown_ = transparent_ && picture_.bitmap ? keyedByLowerLeft(picture_.pixmap) : picture_.pixmap;
+    if (autoSize_ && !picture_.isNull() && !IsLoading())
+        resize(picture_.pixmap.size());
     update();
 }
 
@@ -43,7 +43,7 @@ QRect TImage::PictureRect() const {
         return {};
     if (stretch_)
         return rect();
-    QRect r(QPoint(0, 0), picture_.size());
+    QRect r(QPoint(0, 0), picture_.pixmap.size());
     if (center_)
         r.moveTopLeft(QPoint((width() - r.width()) / 2, (height() - r.height()) / 2));
     return r;

@@ -1,6 +1,7 @@
 #include "platform/label.h"
 
 #include "platform/graphics.h"
+#include "platform/richedit/codepages.h"
 
 #include <QPainter>
 
@@ -63,10 +64,10 @@ int TLabel::textFlags() const {
 }
 
 void TLabel::adjustSize() {
-    if (!autoSize_)
+    if (!autoSize_ || IsLoading())
         return;
     const QFontMetrics fm(font());
-    const QString text = caption_.isEmpty() ? QStringLiteral(" ") : caption_;
+    const QString text = caption_.isEmpty() ? QStringLiteral(" ") : ShownCaption();
     const QRect bounds = wordWrap_ ? fm.boundingRect(QRect(0, 0, width(), 100000), textFlags(), text)
                                    : fm.boundingRect(QRect(), textFlags() & ~Qt::AlignHorizontal_Mask, text);
     const QSize size(wordWrap_ ? width() : bounds.width(), bounds.height());
@@ -75,6 +76,18 @@ void TLabel::adjustSize() {
     resize(size);
     if (alignment_ == kdl::taRightJustify && !wordWrap_)
         move(right - size.width(), y());
+}
+
+QString TLabel::ShownCaption() const {
+    constexpr int kSymbolCharset = 2;
+    if (Font().charset != kSymbolCharset)
+        return caption_;
+    const richedit::ByteTable* table = richedit::byteTable(richedit::kCodePageSymbol);
+    QString shown = caption_;
+    for (QChar& c : shown)
+        if (table && c.unicode() < 256)
+            c = QChar((*table)[c.unicode()]);
+    return shown;
 }
 
 QColor TLabel::textColor() const {
@@ -89,10 +102,10 @@ void TLabel::paintEvent(QPaintEvent*) {
     if (!isEnabled()) {
         // Disabled text: embossed in highlight and shadow colours.
         p.setPen(systemColor(SysColor::BtnHighlight));
-        p.drawText(rect().translated(1, 1), textFlags(), caption_);
+        p.drawText(rect().translated(1, 1), textFlags(), ShownCaption());
         p.setPen(systemColor(SysColor::BtnShadow));
     } else {
         p.setPen(textColor());
     }
-    p.drawText(rect(), textFlags(), caption_);
+    p.drawText(rect(), textFlags(), ShownCaption());
 }

@@ -21,6 +21,8 @@ public:
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool on);
     QString Caption() const { return caption_; }
+    // The caption as drawn: in the symbol character set its letters are Greek.
+    QString ShownCaption() const;
     void SetCaption(const QString& caption);
     kdl::TTextLayout Layout() const { return layout_; }
     void SetLayout(kdl::TTextLayout layout);
@@ -34,6 +36,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void applyFont(const FontSpec& font) override;
+    void AfterLoad() override { adjustSize(); }
     // The colour the caption is drawn in; hover labels change it.
     virtual QColor textColor() const;
     int textFlags() const;

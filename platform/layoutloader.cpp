@@ -4,6 +4,7 @@
 #include "platform/components.h"
 #include "platform/exceptions.h"
 #include "platform/graphics.h"
+#include "platform/picture.h"
 #include "platform/tform.h"
 #include "platform/types.h"
 
@@ -106,6 +107,8 @@ private:
             if (!object)
                 fail(childPath, QStringLiteral("class '%1' cannot be created here").arg(cls));
             object->setObjectName(name);
+            if (auto* n = dynamic_cast<LoadedNotify*>(object))
+                n->Loading();
             items_.append({object, child, childPath});
             createChildren(object, child, childPath);
         }
@@ -173,6 +176,13 @@ private:
             value = QVariant(n);
         } else if (type == QMetaType::fromType<FontSpec>()) {
             value = QVariant::fromValue(parseFont(v.toObject(), path));
+        } else if (type == QMetaType::fromType<TPicture>()) {
+            // A picture that cannot be had leaves the component without one; the window still opens.
+            const TPicture picture = loadPictureResource(v.toString());
+            if (!v.toString().isEmpty() && picture.isNull())
+                qWarning("Layout %s: %s: no picture '%s'", qPrintable(layout_), qPrintable(path),
+                         qPrintable(v.toString()));
+            value = QVariant::fromValue(picture);
         } else if (type == QMetaType::fromType<QPixmap>()) {
             const QPixmap pix = loadBitmapResource(v.toString());
             if (!v.toString().isEmpty() && pix.isNull())

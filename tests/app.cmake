@@ -8,3 +8,4 @@ kdl_add_test(platform_controls_test platform_controls_test.cpp LIBS kdl_platform
 # The window tests read the shipped documents from data/ beside the test programs.
 add_dependencies(main_window_test kdl_copy_data)
 add_test(NAME layering_test COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/layering_test.sh ${CMAKE_SOURCE_DIR})
+kdl_add_test(about_window_test about_window_test.cpp LIBS kdl_app)
