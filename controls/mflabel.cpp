@@ -7,25 +7,29 @@ TMFLabel::TMFLabel(QWidget* parent) : TLabel(parent) {
 
 void TMFLabel::enterEvent(QEnterEvent* event) {
     TLabel::enterEvent(event);
-    if (!enabled_ || hot_)
-        return;
-    hot_ = true;
-    savedColor_ = Color();
-    savedParentColor_ = ParentColor();
-    savedFont_ = Font();
-    SetFont(fontOnMouse_);
-    if (colorOnMouse_ != clNone)
+    if (enabled_) {
+        hot_ = true;
+        savedColor_ = Color();
+        savedParentColor_ = ParentColor();
+        savedFont_ = Font();
+        savedParentFont_ = ParentFont();
         SetColor(colorOnMouse_);
-    emit OnMouseEnter(this);
+        SetFont(fontOnMouse_);
+    }
+    if (isEnabled())
+        emit OnMouseEnter(this);
 }
 
+// With the swap turned off meanwhile, the hover look stays.
 void TMFLabel::leaveEvent(QEvent* event) {
     TLabel::leaveEvent(event);
-    if (!hot_)
-        return;
-    hot_ = false;
-    SetFont(savedFont_);
-    SetColor(savedColor_);
-    SetParentColor(savedParentColor_);
-    emit OnMouseExit(this);
+    if (enabled_ && hot_) {
+        hot_ = false;
+        SetColor(savedColor_);
+        SetParentColor(savedParentColor_);
+        SetFont(savedFont_);
+        SetParentFont(savedParentFont_);
+    }
+    if (isEnabled())
+        emit OnMouseExit(this);
 }

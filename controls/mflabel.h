@@ -32,6 +32,6 @@ private:
     uint colorOnMouse_ = clBtnFace;
     FontSpec fontOnMouse_;
     uint savedColor_ = clBtnFace;
-    bool savedParentColor_ = true;
+    bool savedParentColor_ = true, savedParentFont_ = true;
     FontSpec savedFont_;
 };

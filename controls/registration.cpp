@@ -2,6 +2,7 @@
 
 #include "controls/advancedpanel.h"
 #include "controls/aslink.h"
+#include "controls/controlstatusbar.h"
 #include "controls/gradientcaption.h"
 #include "controls/mflabel.h"
 #include "controls/picclip.h"
@@ -15,5 +16,6 @@ void registerControlsComponents() {
     r.add<TRTFLabel>("TRTFLabel");
     r.add<TGradientCaption>("TGradientCaption");
     r.add<TASLink>("TASLink");
+    r.add<TControlStatusBar>("TControlStatusBar");
     r.add<TPicClip>("TPicClip");
 }

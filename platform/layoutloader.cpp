@@ -149,14 +149,22 @@ private:
 
     void applyMeta(QObject* o, const QMetaProperty& prop, const QJsonValue& v, const QString& path) {
         const QString key = QString::fromLatin1(prop.name());
-        const QMetaType type = prop.metaType();
-        QVariant value;
-        if (type.flags().testFlag(QMetaType::PointerToQObject)) {
+        if (prop.metaType().flags().testFlag(QMetaType::PointerToQObject)) {
             if (!v.isString() && !v.isNull())
                 fail(path, QStringLiteral("property '%1' needs a component name").arg(key));
             references_.append({o, key, v.toString(), path});
             return;
         }
+        const QVariant value = valueOf(prop, prop.read(o), v, path);
+        if (!prop.write(o, value))
+            fail(path, QStringLiteral("property '%1' cannot be set").arg(key));
+    }
+
+    // The layout value `v` as a value of the property's type; `current` is the
+    // property's present value, the base a value object's settings go onto.
+    QVariant valueOf(const QMetaProperty& prop, QVariant current, const QJsonValue& v, const QString& path) {
+        const QString key = QString::fromLatin1(prop.name());
+        const QMetaType type = prop.metaType();
         if (prop.isEnumType()) {
             const QMetaEnum e = prop.enumerator();
             int n = 0;
@@ -173,42 +181,64 @@ private:
             }
             if (!ok)
                 fail(path, QStringLiteral("bad value for '%1'").arg(key));
-            value = QVariant(n);
-        } else if (type == QMetaType::fromType<FontSpec>()) {
-            value = QVariant::fromValue(parseFont(v.toObject(), path));
-        } else if (type == QMetaType::fromType<TPicture>()) {
+            return QVariant(n);
+        }
+        if (type == QMetaType::fromType<FontSpec>())
+            return QVariant::fromValue(parseFont(v.toObject(), path));
+        if (type == QMetaType::fromType<TPicture>()) {
             // A picture that cannot be had leaves the component without one; the window still opens.
             const TPicture picture = loadPictureResource(v.toString());
             if (!v.toString().isEmpty() && picture.isNull())
                 qWarning("Layout %s: %s: no picture '%s'", qPrintable(layout_), qPrintable(path),
                          qPrintable(v.toString()));
-            value = QVariant::fromValue(picture);
-        } else if (type == QMetaType::fromType<QPixmap>()) {
+            return QVariant::fromValue(picture);
+        }
+        if (type == QMetaType::fromType<QPixmap>()) {
             const QPixmap pix = loadBitmapResource(v.toString());
             if (!v.toString().isEmpty() && pix.isNull())
                 fail(path, QStringLiteral("no bitmap '%1'").arg(v.toString()));
-            value = pix;
-        } else if (type == QMetaType::fromType<QJsonArray>()) {
-            value = QVariant::fromValue(v.toArray());
-        } else if (type == QMetaType::fromType<QJsonObject>()) {
-            value = QVariant::fromValue(v.toObject());
-        } else if (type == QMetaType::fromType<QStringList>()) {
+            return pix;
+        }
+        if (type == QMetaType::fromType<QJsonArray>())
+            return QVariant::fromValue(v.toArray());
+        if (type == QMetaType::fromType<QJsonObject>())
+            return QVariant::fromValue(v.toObject());
+        if (type == QMetaType::fromType<QStringList>()) {
             QStringList list;
             for (const QJsonValue& s : v.toArray())
                 list << s.toString();
-            value = list;
-        } else if (type.id() == QMetaType::UInt && v.isString()) {
+            return list;
+        }
+        if (type.id() == QMetaType::UInt && v.isString()) {
             TColor c = 0;
             if (!parseColor(v.toString(), &c))
                 fail(path, QStringLiteral("bad colour '%1' for '%2'").arg(v.toString(), key));
-            value = QVariant::fromValue(uint(c));
-        } else {
-            value = v.toVariant();
-            if (!value.convert(type))
-                fail(path, QStringLiteral("bad value for '%1'").arg(key));
+            return QVariant::fromValue(uint(c));
         }
-        if (!prop.write(o, value))
-            fail(path, QStringLiteral("property '%1' cannot be set").arg(key));
+        if (type.flags().testFlag(QMetaType::IsGadget) && type.metaObject()) {
+            // A value object (a border, a bevel…): its own settings by name, onto its present value.
+            if (!v.isObject())
+                fail(path, QStringLiteral("property '%1' needs an object").arg(key));
+            if (!current.isValid() || current.metaType() != type)
+                current = QVariant(type);
+            const QMetaObject* gadget = type.metaObject();
+            const QJsonObject settings = v.toObject();
+            for (auto it = settings.begin(); it != settings.end(); ++it) {
+                const int index = gadget->indexOfProperty(it.key().toLatin1());
+                if (index < 0)
+                    fail(path, QStringLiteral("unknown property '%1.%2'").arg(key, it.key()));
+                const QMetaProperty inner = gadget->property(index);
+                const QVariant value =
+                    valueOf(inner, inner.readOnGadget(current.constData()), it.value(), path + "." + key);
+                if (!inner.writeOnGadget(current.data(), value))
+                    fail(path, QStringLiteral("property '%1.%2' cannot be set").arg(key, it.key()));
+            }
+            return current;
+        }
+        QVariant value = v.toVariant();
+        if (!value.convert(type))
+            fail(path, QStringLiteral("bad value for '%1'").arg(key));
+        return value;
     }
 
     FontSpec parseFont(const QJsonObject& f, const QString& path) {

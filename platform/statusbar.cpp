@@ -49,14 +49,18 @@ void TStatusBar::SetPanelText(int index, const QString& text) {
     update(PanelRect(index));
 }
 
+// Panels end at the running sum of their widths (the last one at the bar's
+// right edge); each after the first starts 2 pixels after the previous end.
 QRect TStatusBar::PanelRect(int index) const {
-    int x = 0;
+    constexpr int kGap = 2;
+    int previousEnd = 0;
     for (int i = 0; i < panels_.size(); ++i) {
         const bool last = i == panels_.size() - 1;
-        const int w = last ? std::max(0, width() - x) : panels_[i].width;
+        const int end = last ? width() : previousEnd + panels_[i].width;
+        const int left = i == 0 ? 0 : previousEnd + kGap;
         if (i == index)
-            return QRect(x, 2, w - 2, height() - 2);
-        x += panels_[i].width;
+            return QRect(left, 2, std::max(0, end - left), height() - 2);
+        previousEnd = end;
     }
     return {};
 }
