@@ -1,4 +1,5 @@
-// Colours, system colours and metrics, fonts and bitmap resources.
+// Colours, system colours and metrics, fonts and bitmap resources, and the
+// drawing helpers that windows, the print furniture and the preview share.
 #pragma once
 
 #include "platform/types.h"
@@ -50,3 +51,10 @@ QPixmap loadBitmapResource(const QString& name);
 bool bitmapResourceExists(const QString& name);
 // The picture with every pixel of its lower-left pixel's colour made transparent.
 QPixmap keyedByLowerLeft(const QPixmap& picture);
+
+// Paints a one-pixel 3-D edge: raised (light top-left) or lowered (dark top-left).
+void drawBevel(QPainter& p, const QRect& r, bool raised);
+// A focus rectangle: a dotted frame drawn by inverting every other pixel of
+// the rectangle's edge, so drawing it twice restores what was there. On a
+// device that cannot invert (a printer, a recording) the dots are drawn black.
+void drawFocusRect(QPainter& p, const QRect& r);
