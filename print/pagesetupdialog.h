@@ -37,6 +37,7 @@ public:
     // says whether the user confirmed; an empty function restores the loop.
     static void setStandIn(std::function<bool(TPageSetupDialog&)> answer);
 
+    const PageSetupRecord& record() const { return record_; }
     QDoubleSpinBox* marginEdit(int side) const; // 0 left, 1 top, 2 right, 3 bottom
     QRadioButton* portraitButton() const { return portrait_; }
     QRadioButton* landscapeButton() const { return landscape_; }
