@@ -67,8 +67,11 @@ bool TRichPrinter::PageSetup() {
     SetMarginRight(record.marginRight * fromRecord);
     SetMarginBottom(record.marginBottom * fromRecord);
     ReapplySettings();
-    if (record.deviceNames)
+    if (record.deviceNames) {
         printer.setPrinter(*record.deviceNames, record.deviceSettings);
+        // Another printer or paper has other gutters: keep the margins printable.
+        ReapplySettings();
+    }
     SetOrientation(Orientation());
     if (saveMargins_)
         SaveSettings();

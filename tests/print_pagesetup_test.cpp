@@ -168,6 +168,19 @@ TEST_F(PageSetup, ChoosingThePdfOutputSwitchesThePrinter) {
     EXPECT_GE(p->MarginLeft(), p->GutterLeft());
 }
 
+TEST_F(PageSetup, MarginsStayPrintableOnTheNewlyChosenPaper) {
+    auto p = make();
+    p->SetMarginRight(60);
+    run(*p, [&](TPageSetupDialog& d) {
+        d.printerBox()->setCurrentIndex(d.printerBox()->findData(Printer::PdfDevice));
+        d.paperBox()->setCurrentIndex(d.paperBox()->findData(int(QPageSize::A5)));
+        d.marginEdit(2)->setValue(150); // fits A4, not A5 148 mm across
+        return true;
+    });
+    EXPECT_LE(p->MarginRight(), p->PhysicalPageWidth() - p->GutterLeft() + 1e-9);
+    EXPECT_NEAR(p->PhysicalPageWidth(), 148, 0.5);
+}
+
 TEST_F(PageSetup, WithoutAPrinterTheMarginsCanStillBeSet) {
     Printer::instance().useNoPrinter();
     auto p = make();
