@@ -137,7 +137,7 @@ void Printer::requireDevice() const {
         noPrinter();
 }
 
-void Printer::checkNotPrinting(const char*) const {
+void Printer::checkNotPrinting() const {
     if (printing_)
         throw EPrinter(QStringLiteral("Printing in progress"));
 }
@@ -197,7 +197,7 @@ std::optional<Printer::DeviceSettings> Printer::deviceSettings() const {
 }
 
 void Printer::setPrinter(const DeviceNames& names, const std::optional<DeviceSettings>& settings) {
-    checkNotPrinting("printer");
+    checkNotPrinting();
     if (mode_ == Mode::Test && names.device == test_.name) {
         if (settings)
             testOrientation_ = settings->orientation;
@@ -281,7 +281,7 @@ void Printer::openPainter() {
 
 void Printer::beginDoc() {
     requireDevice();
-    checkNotPrinting("job");
+    checkNotPrinting();
     if (mode_ == Mode::Test) {
         testSurface_ = std::make_unique<RecordingDevice>(test_.dpiX, test_.dpiY, test_.printable);
         testPages_ = 0;
@@ -342,7 +342,7 @@ QString Printer::title() const {
 
 void Printer::setTitle(const QString& title) {
     requireDevice();
-    checkNotPrinting("title");
+    checkNotPrinting();
     title_ = title;
     printer_->setDocName(title);
 }
@@ -356,7 +356,7 @@ Printer::Orientation Printer::orientation() const {
 
 void Printer::setOrientation(Orientation orientation) {
     requireDevice();
-    checkNotPrinting("orientation");
+    checkNotPrinting();
     if (mode_ == Mode::Test)
         testOrientation_ = orientation;
     else

@@ -163,7 +163,7 @@ private:
     enum class Mode { None, System, Test };
     Printer();
     void requireDevice() const;
-    void checkNotPrinting(const char* what) const;
+    void checkNotPrinting() const;
     QPaintDevice* paintDevice() const;
     void openPainter();
 

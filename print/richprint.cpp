@@ -5,7 +5,6 @@
 #include "platform/printer.h"
 
 #include <QLocale>
-#include <cfenv>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -89,13 +88,10 @@ std::optional<double> readLeadingNumber(const QString& text) {
 TRichPrinter::TRichPrinter(QObject* parent) : QObject(parent), ownCanvas_(std::make_unique<Canvas>()) {
     creating_ = true;
     ownCanvas_->font() = fontFromSpec(FontSpec{QStringLiteral("Courier New"), 10});
-    ownCanvas_->setFontColor(clBlack);
     surface_ = nullptr; // the printer's canvas
     lineX_ = lineY_ = lineCounter_ = 0;
     pageNumber_ = 0;
-    FontSpec font{QStringLiteral("Courier New"), 10};
-    font.color = clBlack;
-    SetFont_HeaderFooter(font);
+    SetFont_HeaderFooter(FontSpec{QStringLiteral("Courier New"), 10});
     pageBorders_ = {};
     // A component made while a job runs must still come into being.
     try {
@@ -140,45 +136,28 @@ double TRichPrinter::toInches(double length) const {
     return measureUnit_ == muInches ? length : length * kMillimetresToInches;
 }
 
-int TRichPrinter::ToDeviceX(double length) const {
-    int resolution = kFallbackResolution;
+namespace {
+// The printer's resolution across or down; 600 without a printer (or when it reports none).
+int resolution(bool across) {
     try {
-        resolution = printer().resolutionX();
+        const int dpi = across ? printer().resolutionX() : printer().resolutionY();
+        return dpi != 0 ? dpi : kFallbackResolution;
     } catch (const EPrinter&) {
+        return kFallbackResolution;
     }
-    return roundToInt(resolution * toInches(length));
 }
+} // namespace
 
-int TRichPrinter::ToDeviceY(double length) const {
-    int resolution = kFallbackResolution;
-    try {
-        resolution = printer().resolutionY();
-    } catch (const EPrinter&) {
-    }
-    return roundToInt(resolution * toInches(length));
-}
+int TRichPrinter::ToDeviceX(double length) const { return roundToInt(resolution(true) * toInches(length)); }
+int TRichPrinter::ToDeviceY(double length) const { return roundToInt(resolution(false) * toInches(length)); }
 
 double TRichPrinter::ToUnitsX(int pixels) const {
-    int resolution = kFallbackResolution;
-    try {
-        resolution = printer().resolutionX();
-    } catch (const EPrinter&) {
-    }
-    if (resolution == 0)
-        resolution = kFallbackResolution;
-    const double inches = double(pixels) / resolution;
+    const double inches = double(pixels) / resolution(true);
     return measureUnit_ == muInches ? inches : inches * kInchesToMillimetres;
 }
 
 double TRichPrinter::ToUnitsY(int pixels) const {
-    int resolution = kFallbackResolution;
-    try {
-        resolution = printer().resolutionY();
-    } catch (const EPrinter&) {
-    }
-    if (resolution == 0)
-        resolution = kFallbackResolution;
-    const double inches = double(pixels) / resolution;
+    const double inches = double(pixels) / resolution(false);
     return measureUnit_ == muInches ? inches : inches * kInchesToMillimetres;
 }
 
