@@ -163,54 +163,35 @@ double TRichPrinter::ToUnitsY(int pixels) const {
 
 // ---- sheet, printable area, gutters
 
+// A length the printer measures in pixels, or the fixed value (millimetres,
+// inches) without a printer.
+double TRichPrinter::deviceLength(int (*pixels)(), bool across, double millimetres, double inches) const {
+    try {
+        const int measured = pixels();
+        return across ? ToUnitsX(measured) : ToUnitsY(measured);
+    } catch (const EPrinter&) {
+        return measureUnit_ == muInches ? inches : millimetres;
+    }
+}
+
 double TRichPrinter::PhysicalPageWidth() const {
-    try {
-        return ToUnitsX(printer().physicalSize().width());
-    } catch (const EPrinter&) {
-        return measureUnit_ == muInches ? 8.5 : 210;
-    }
+    return deviceLength([] { return printer().physicalSize().width(); }, true, 210, 8.5);
 }
-
 double TRichPrinter::PhysicalPageHeight() const {
-    try {
-        return ToUnitsY(printer().physicalSize().height());
-    } catch (const EPrinter&) {
-        return measureUnit_ == muInches ? 11 : 297;
-    }
+    return deviceLength([] { return printer().physicalSize().height(); }, false, 297, 11);
 }
-
 double TRichPrinter::PrintableWidth() const {
-    try {
-        return ToUnitsX(printer().printableSize().width());
-    } catch (const EPrinter&) {
-        return measureUnit_ == muInches ? 8 : 198;
-    }
+    return deviceLength([] { return printer().printableSize().width(); }, true, 198, 8);
 }
-
 double TRichPrinter::PrintableHeight() const {
-    try {
-        return ToUnitsY(printer().printableSize().height());
-    } catch (const EPrinter&) {
-        return measureUnit_ == muInches ? 10.5 : 284;
-    }
+    return deviceLength([] { return printer().printableSize().height(); }, false, 284, 10.5);
 }
-
 double TRichPrinter::GutterLeft() const {
-    try {
-        return ToUnitsX(printer().printableOffset().x());
-    } catch (const EPrinter&) {
-        return measureUnit_ == muInches ? 0.25 : 6;
-    }
+    return deviceLength([] { return printer().printableOffset().x(); }, true, 6, 0.25);
 }
-
 double TRichPrinter::GutterTop() const {
-    try {
-        return ToUnitsY(printer().printableOffset().y());
-    } catch (const EPrinter&) {
-        return measureUnit_ == muInches ? 0.25 : 6;
-    }
+    return deviceLength([] { return printer().printableOffset().y(); }, false, 6, 0.25);
 }
-
 double TRichPrinter::GutterRight() const { return PhysicalPageWidth() - PrintableWidth() - GutterLeft(); }
 double TRichPrinter::GutterBottom() const { return PhysicalPageHeight() - PrintableHeight() - GutterTop(); }
 

@@ -217,6 +217,7 @@ private:
     Canvas& surface() const;
     void recomputeLineHeight();
     double toInches(double length) const;
+    double deviceLength(int (*pixels)(), bool across, double millimetres, double inches) const;
     void guardPrinting(const char* message) const;
     void rewriteFormat(QString& format, double factor) const;
 
