@@ -1,10 +1,15 @@
 // The printer object: device answers of a stand-in device and of the PDF
 // output, the state without any printer, and the job's states.
+#include "platform/dialogs.h"
 #include "platform/graphics.h"
 #include "print_fixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QSpinBox>
+#include <QTimer>
 
 using namespace printtest;
 
@@ -124,6 +129,30 @@ TEST_F(PrinterObject, ACanvasMeasuresTextInItsDevicesPixels) {
     const int at300 = Printer::instance().canvas().textWidth("Strana 3");
     EXPECT_NEAR(at600, 2 * at300, 8);
     EXPECT_NEAR(at600, 400, 10); // eight characters of 6/10 of 10 points (83 pixels)
+}
+
+TEST_F(PrinterObject, ThePrintDialogLeavesTheUsersChoiceInThePrinterObject) {
+    Printer& printer = Printer::instance();
+    const QString file = configDir.filePath("chosen.pdf");
+    printer.setPrinter({Printer::PdfDevice, "PDF", file}, Printer::DeviceSettings{});
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        seen = true;
+        EXPECT_EQ(dialog->printer(), &printer.qPrinter());
+        auto* copies = dialog->findChild<QSpinBox*>("copies");
+        ASSERT_TRUE(copies);
+        copies->setValue(3);
+        dialog->accept();
+    });
+    TPrintDialog dialog;
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(printer.copies(), 3);
+    EXPECT_EQ(printer.printerName(), Printer::PdfDevice);
+    EXPECT_EQ(printer.deviceNames().port, file);
+    EXPECT_EQ(printer.resolutionX(), 600);
 }
 
 TEST(FocusRectangle, DotsEveryOtherEdgePixelAndASecondDrawingRestores) {
