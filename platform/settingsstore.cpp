@@ -200,7 +200,7 @@ int TRegistry::ReadIntegerText(const QString& name, int defaultValue) const {
 }
 
 void TRegistry::write(const QString& name, const SettingsStore::Value& value) {
-    const bool done = open_ && changeStore(current_, [&](QJsonObject& key) {
+    const auto change = [&](QJsonObject& key) {
         QJsonObject values = key.value(kValues).toObject();
         QJsonObject entry;
         if (value.type == SettingsStore::ValueType::Text)
@@ -209,9 +209,32 @@ void TRegistry::write(const QString& name, const SettingsStore::Value& value) {
             entry.insert(kBinary, QString::fromLatin1(value.data.toHex()));
         values.insert(name, entry);
         key.insert(kValues, values);
-    });
-    if (!done)
+    };
+    if (!open_)
         throw registryError("Failed to set data for '%1'", name);
+    if (update_) {
+        update_->root = withKey(update_->root, current_, 0, change);
+        if (update_->firstName.isEmpty())
+            update_->firstName = name;
+        return;
+    }
+    if (!changeStore(current_, change))
+        throw registryError("Failed to set data for '%1'", name);
+}
+
+void TRegistry::BeginUpdate() {
+    Update update;
+    update.root = readStore(&update.damaged);
+    update_ = update;
+}
+
+void TRegistry::EndUpdate() {
+    if (!update_)
+        return;
+    const Update update = *update_;
+    update_.reset();
+    if (!update.firstName.isEmpty() && !writeStore(update.root, update.damaged))
+        throw registryError("Failed to set data for '%1'", update.firstName);
 }
 
 void TRegistry::WriteString(const QString& name, const QString& value) {

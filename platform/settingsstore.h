@@ -54,10 +54,22 @@ public:
     void WriteString(const QString& name, const QString& value);
     void WriteBinaryData(const QString& name, const QByteArray& data);
 
+    // Values written between these two reach the file together, in one
+    // atomic write at EndUpdate, so that a crash never keeps half of them.
+    // EndUpdate raises "Failed to set data for '%s'" with the first value's name.
+    void BeginUpdate();
+    void EndUpdate();
+
 private:
     QStringList path(const QString& key) const;
     void write(const QString& name, const SettingsStore::Value& value);
 
     QStringList current_;
     bool open_ = false;
+    struct Update {
+        QJsonObject root;
+        bool damaged = false;
+        QString firstName;
+    };
+    std::optional<Update> update_;
 };

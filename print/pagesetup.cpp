@@ -102,6 +102,8 @@ void TRichPrinter::SaveSettings() {
     TRegistry store;
     if (!store.OpenKey(kSettingsKey, true) || !store.OpenKey(kMarginsKey, true))
         store.CloseKey(); // the writes below then fail with their value's name
+    // Margins and their unit go together: a file holding one without the other would mislead.
+    store.BeginUpdate();
     store.WriteBinaryData(QStringLiteral("MarginLeft"), encodeDouble(marginLeft_));
     store.WriteBinaryData(QStringLiteral("MarginTop"), encodeDouble(marginTop_));
     store.WriteBinaryData(QStringLiteral("MarginBottom"), encodeDouble(marginBottom_));
@@ -110,6 +112,7 @@ void TRichPrinter::SaveSettings() {
                                                                                        : QStringLiteral("0"));
     store.WriteString(QStringLiteral("CodeDirection"), Orientation() == poPortrait ? QStringLiteral("1")
                                                                                    : QStringLiteral("0"));
+    store.EndUpdate();
     store.CloseKey();
 }
 

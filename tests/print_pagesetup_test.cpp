@@ -416,6 +416,19 @@ TEST_F(StoredSettings, AStoreThatCannotBeWrittenReportsTheValue) {
     }
 }
 
+TEST_F(StoredSettings, ValuesWrittenInOneUpdateReachTheFileTogether) {
+    TRegistry store;
+    ASSERT_TRUE(store.OpenKey("RichPrint.Settings\\Marges", true));
+    store.BeginUpdate();
+    store.WriteString("CodeMeasurement", "0");
+    store.WriteBinaryData("MarginLeft", le(1));
+    EXPECT_FALSE(stored("RichPrint.Settings\\Marges", "CodeMeasurement"));
+    EXPECT_FALSE(stored("RichPrint.Settings\\Marges", "MarginLeft"));
+    store.EndUpdate();
+    EXPECT_EQ(stored("RichPrint.Settings\\Marges", "CodeMeasurement")->data, "0");
+    EXPECT_EQ(stored("RichPrint.Settings\\Marges", "MarginLeft")->data, le(1));
+}
+
 TEST_F(StoredSettings, ThePreviewSwitchIsStoredUnderCompress) {
     auto p = make();
     p->StoreCompressPreview();
