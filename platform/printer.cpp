@@ -26,18 +26,27 @@ QString defaultPdfFileName() {
     return QDir(folder).filePath(QStringLiteral("Kolem dokola látek.pdf"));
 }
 
-void noPrinter() { throw EPrinter(QStringLiteral("There is no default printer currently selected")); }
+void noPrinter() {
+    throw EPrinter(QStringLiteral("There is no default printer currently selected"));
+}
 } // namespace
 
 // ---- Canvas
 
-void Canvas::setPainter(QPainter* painter) { painter_ = painter; }
+void Canvas::setPainter(QPainter* painter) {
+    painter_ = painter;
+}
 
-int Canvas::resolutionX() const { return device_ ? device_->logicalDpiX() : kDefaultResolution; }
-int Canvas::resolutionY() const { return device_ ? device_->logicalDpiY() : kDefaultResolution; }
+int Canvas::resolutionX() const {
+    return device_ ? device_->logicalDpiX() : kDefaultResolution;
+}
+int Canvas::resolutionY() const {
+    return device_ ? device_->logicalDpiY() : kDefaultResolution;
+}
 
 int Canvas::textWidth(const QString& text) const {
-    return device_ ? QFontMetrics(font_, device_).horizontalAdvance(text) : QFontMetrics(font_).horizontalAdvance(text);
+    return device_ ? QFontMetrics(font_, device_).horizontalAdvance(text)
+                   : QFontMetrics(font_).horizontalAdvance(text);
 }
 
 int Canvas::textHeight(const QString& text) const {
@@ -45,7 +54,9 @@ int Canvas::textHeight(const QString& text) const {
     return text.isEmpty() ? 0 : fm.height();
 }
 
-int Canvas::charHeight() const { return device_ ? QFontMetrics(font_, device_).height() : QFontMetrics(font_).height(); }
+int Canvas::charHeight() const {
+    return device_ ? QFontMetrics(font_, device_).height() : QFontMetrics(font_).height();
+}
 
 int Canvas::externalLeading() const {
     return device_ ? QFontMetrics(font_, device_).leading() : QFontMetrics(font_).leading();
@@ -64,15 +75,22 @@ void Canvas::textOut(int x, int y, const QString& text) {
 
 int RecordingDevice::metric(PaintDeviceMetric metric) const {
     switch (metric) {
-    case PdmWidth: return size_.width();
-    case PdmHeight: return size_.height();
-    case PdmWidthMM: return qRound(size_.width() * 25.4 / dpiX_);
-    case PdmHeightMM: return qRound(size_.height() * 25.4 / dpiY_);
+    case PdmWidth:
+        return size_.width();
+    case PdmHeight:
+        return size_.height();
+    case PdmWidthMM:
+        return qRound(size_.width() * 25.4 / dpiX_);
+    case PdmHeightMM:
+        return qRound(size_.height() * 25.4 / dpiY_);
     case PdmDpiX:
-    case PdmPhysicalDpiX: return dpiX_;
+    case PdmPhysicalDpiX:
+        return dpiX_;
     case PdmDpiY:
-    case PdmPhysicalDpiY: return dpiY_;
-    default: return QPicture::metric(metric);
+    case PdmPhysicalDpiY:
+        return dpiY_;
+    default:
+        return QPicture::metric(metric);
     }
 }
 
@@ -90,7 +108,9 @@ Printer& Printer::instance() {
     return *theInstance();
 }
 
-Printer::Printer() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) { useSystemPrinters(); }
+Printer::Printer() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    useSystemPrinters();
+}
 
 Printer::~Printer() {
     if (painter_ && painter_->isActive())
@@ -101,9 +121,10 @@ void Printer::useSystemPrinters() {
     if (printing_)
         abort();
     testSurface_.reset();
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter().isNull() && !QPrinterInfo::availablePrinters().isEmpty()
-                                  ? QPrinterInfo::availablePrinters().first()
-                                  : QPrinterInfo::defaultPrinter();
+    const QPrinterInfo info =
+        QPrinterInfo::defaultPrinter().isNull() && !QPrinterInfo::availablePrinters().isEmpty()
+            ? QPrinterInfo::availablePrinters().first()
+            : QPrinterInfo::defaultPrinter();
     if (!info.isNull()) {
         printer_->setOutputFormat(QPrinter::NativeFormat);
         printer_->setPrinterName(info.printerName());
@@ -158,18 +179,23 @@ QStringList Printer::printers() const {
 
 QString Printer::printerName() const {
     switch (mode_) {
-    case Mode::None: return QString();
-    case Mode::Test: return test_.name;
+    case Mode::None:
+        return QString();
+    case Mode::Test:
+        return test_.name;
     case Mode::System:
-        return printer_->outputFormat() == QPrinter::PdfFormat ? QString::fromLatin1(PdfDevice) : printer_->printerName();
+        return printer_->outputFormat() == QPrinter::PdfFormat ? QString::fromLatin1(PdfDevice)
+                                                               : printer_->printerName();
     }
     return QString();
 }
 
 Printer::DeviceNames Printer::deviceNames() const {
     switch (mode_) {
-    case Mode::None: return {};
-    case Mode::Test: return {test_.name, QStringLiteral("Test"), QString()};
+    case Mode::None:
+        return {};
+    case Mode::Test:
+        return {test_.name, QStringLiteral("Test"), QString()};
     case Mode::System:
         if (printer_->outputFormat() == QPrinter::PdfFormat)
             return {QString::fromLatin1(PdfDevice), QStringLiteral("PDF"), printer_->outputFileName()};
@@ -206,7 +232,8 @@ void Printer::setPrinter(const DeviceNames& names, const std::optional<DeviceSet
     if (names.device == QLatin1String(PdfDevice)) {
         testSurface_.reset();
         printer_->setOutputFormat(QPrinter::PdfFormat);
-        QString file = settings && !settings->outputFileName.isEmpty() ? settings->outputFileName : names.port;
+        QString file =
+            settings && !settings->outputFileName.isEmpty() ? settings->outputFileName : names.port;
         if (file.isEmpty())
             file = printer_->outputFileName().isEmpty() ? defaultPdfFileName() : printer_->outputFileName();
         printer_->setOutputFileName(file);
@@ -257,7 +284,8 @@ QPoint Printer::printableOffset() const {
     requireDevice();
     if (mode_ == Mode::Test)
         return test_.offset;
-    return (printer_->pageRect(QPrinter::DevicePixel).topLeft() - printer_->paperRect(QPrinter::DevicePixel).topLeft())
+    return (printer_->pageRect(QPrinter::DevicePixel).topLeft() -
+            printer_->paperRect(QPrinter::DevicePixel).topLeft())
         .toPoint();
 }
 
@@ -360,14 +388,23 @@ void Printer::setOrientation(Orientation orientation) {
     if (mode_ == Mode::Test)
         testOrientation_ = orientation;
     else
-        printer_->setPageOrientation(orientation == Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer_->setPageOrientation(orientation == Landscape ? QPageLayout::Landscape
+                                                              : QPageLayout::Portrait);
 }
 
-int Printer::copies() const { return printer_->copyCount(); }
-int Printer::fromPage() const { return printer_->fromPage(); }
-int Printer::toPage() const { return printer_->toPage(); }
+int Printer::copies() const {
+    return printer_->copyCount();
+}
+int Printer::fromPage() const {
+    return printer_->fromPage();
+}
+int Printer::toPage() const {
+    return printer_->toPage();
+}
 
-QPrinter& Printer::qPrinter() { return *printer_; }
+QPrinter& Printer::qPrinter() {
+    return *printer_;
+}
 
 void Printer::takeDialogChoice() {
     if (mode_ == Mode::Test)

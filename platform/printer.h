@@ -97,9 +97,9 @@ public:
     // in pixels. Jobs on it count pages instead of printing.
     struct TestDevice {
         int dpiX = 600, dpiY = 600;
-        QSize sheet;          // physical sheet in pixels
-        QPoint offset;        // printable area's top-left corner on the sheet
-        QSize printable;      // printable area in pixels
+        QSize sheet;     // physical sheet in pixels
+        QPoint offset;   // printable area's top-left corner on the sheet
+        QSize printable; // printable area in pixels
         QString name = QStringLiteral("Test printer");
     };
 
@@ -109,8 +109,8 @@ public:
     ~Printer();
 
     // Device selection.
-    QStringList printers() const;                 // system printers, then the PDF output
-    QString printerName() const;                  // the current device's name
+    QStringList printers() const; // system printers, then the PDF output
+    QString printerName() const;  // the current device's name
     bool isInstalled() const { return mode_ != Mode::None; }
     DeviceNames deviceNames() const;
     std::optional<DeviceSettings> deviceSettings() const;
@@ -135,7 +135,7 @@ public:
     bool printing() const { return printing_; }
     bool aborted() const { return aborted_; }
     int pageNumber() const { return pageNumber_; }
-    QString title() const;              // EPrinter without a printer
+    QString title() const;               // EPrinter without a printer
     void setTitle(const QString& title); // EPrinter without a printer
     Orientation orientation() const;     // EPrinter without a printer
     void setOrientation(Orientation orientation);

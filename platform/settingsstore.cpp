@@ -42,7 +42,8 @@ std::optional<QJsonObject> keyAt(const QJsonObject& root, const QStringList& pat
 }
 
 // Runs `change` on the key at `path`, creating the keys on the way.
-template <class F> QJsonObject withKey(const QJsonObject& node, const QStringList& path, int depth, F change) {
+template <class F>
+QJsonObject withKey(const QJsonObject& node, const QStringList& path, int depth, F change) {
     QJsonObject copy = node;
     if (depth == path.size()) {
         change(copy);
@@ -99,7 +100,9 @@ QString fileName() {
     return QDir(folder).filePath(QStringLiteral("kolemdokola/settings.json"));
 }
 
-void setFileName(const QString& name) { fileNameOverride() = name; }
+void setFileName(const QString& name) {
+    fileNameOverride() = name;
+}
 
 QJsonObject parse(const QByteArray& bytes, bool* damaged) {
     QJsonParseError error;
@@ -110,7 +113,9 @@ QJsonObject parse(const QByteArray& bytes, bool* damaged) {
     return bad ? QJsonObject() : doc.object();
 }
 
-bool keyIn(const QJsonObject& root, const QStringList& keyPath) { return keyAt(root, keyPath).has_value(); }
+bool keyIn(const QJsonObject& root, const QStringList& keyPath) {
+    return keyAt(root, keyPath).has_value();
+}
 
 std::optional<Value> valueIn(const QJsonObject& root, const QStringList& keyPath, const QString& name) {
     const std::optional<QJsonObject> key = keyAt(root, keyPath);
@@ -129,8 +134,8 @@ std::optional<Value> valueIn(const QJsonObject& root, const QStringList& keyPath
         value.data = o.value(kText).toString().toUtf8();
     } else if (o.size() == 1 && o.value(kBinary).isString()) {
         const QByteArray hex = o.value(kBinary).toString().toLatin1();
-        const bool isHex = hex.size() % 2 == 0 &&
-                           std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(uchar(c)); });
+        const bool isHex = hex.size() % 2 == 0 && std::all_of(hex.begin(), hex.end(),
+                                                              [](char c) { return std::isxdigit(uchar(c)); });
         if (isHex) {
             value.type = ValueType::Binary;
             value.data = QByteArray::fromHex(hex);
@@ -170,7 +175,9 @@ std::optional<SettingsStore::Value> TRegistry::GetData(const QString& name) cons
     return SettingsStore::valueIn(readStore(&damaged), current_, name);
 }
 
-bool TRegistry::ValueExists(const QString& name) const { return GetData(name).has_value(); }
+bool TRegistry::ValueExists(const QString& name) const {
+    return GetData(name).has_value();
+}
 
 QByteArray TRegistry::ReadBinaryData(const QString& name, int size) const {
     const std::optional<SettingsStore::Value> value = GetData(name);

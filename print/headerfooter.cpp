@@ -11,7 +11,9 @@
 #include <cmath>
 
 namespace HeaderFooter {
-QStringList splitColumns(const QString& text) { return text.split(QLatin1Char('|')); }
+QStringList splitColumns(const QString& text) {
+    return text.split(QLatin1Char('|'));
+}
 
 namespace {
 std::optional<double> readWidth(const QString& text) {
@@ -38,7 +40,9 @@ ColumnSpec parseColumnSpec(const QString& spec, double defaultWidth) {
     QString rest = spec;
     const QChar first = spec.at(0);
     if (first == '<' || first == '>' || first == '^') {
-        column.alignment = first == '<' ? Alignment::Left : first == '>' ? Alignment::Right : Alignment::Centre;
+        column.alignment = first == '<'   ? Alignment::Left
+                           : first == '>' ? Alignment::Right
+                                          : Alignment::Centre;
         rest = spec.mid(1);
     }
     if (const std::optional<double> width = readWidth(rest))
@@ -64,10 +68,10 @@ QString TRichPrinter::ExpandMacros(const QString& text) const {
         return text;
     QString result = ReplaceAll(QStringLiteral("{$LINE}"), QString::number(lineCounter_), text);
     result = ReplaceAll(QStringLiteral("{$PAGE}"), QString::number(pageNumber_), result);
-    result = ReplaceAll(QStringLiteral("{$DATE}"), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
-                        result);
-    result = ReplaceAll(QStringLiteral("{$TIME}"), QLocale().toString(QTime::currentTime(), QLocale::LongFormat),
-                        result);
+    result = ReplaceAll(QStringLiteral("{$DATE}"),
+                        QLocale().toString(QDate::currentDate(), QLocale::ShortFormat), result);
+    result = ReplaceAll(QStringLiteral("{$TIME}"),
+                        QLocale().toString(QTime::currentTime(), QLocale::LongFormat), result);
     result = ReplaceAll(QStringLiteral("{$TITLE}"), Title(), result);
     return result;
 }
@@ -95,7 +99,8 @@ QString TRichPrinter::FitToWidth(const QString& text, int width) const {
     }
 }
 
-QList<TRichPrinter::PlacedColumn> TRichPrinter::LayoutFormattedLine(const QString& format, const QString& text) const {
+QList<TRichPrinter::PlacedColumn> TRichPrinter::LayoutFormattedLine(const QString& format,
+                                                                    const QString& text) const {
     const QStringList specs = splitColumns(format), texts = splitColumns(text);
     int resolution = 600;
     try {
@@ -151,7 +156,9 @@ void TRichPrinter::PrintFormattedLine(const QString& format, const QString& text
     }
 }
 
-int TRichPrinter::HeaderRow() const { return int(std::nearbyint((TopOffsetPx() - lineHeight_) * 0.5)); }
+int TRichPrinter::HeaderRow() const {
+    return int(std::nearbyint((TopOffsetPx() - lineHeight_) * 0.5));
+}
 
 int TRichPrinter::FooterRow() const {
     return TopOffsetPx() + AreaHeightPx() + (BottomOffsetPx() - lineHeight_) / 2;

@@ -50,9 +50,10 @@ bool TRichPrinter::PageSetup() {
     record.marginTop = recordValue(marginTop_);
     record.marginRight = recordValue(marginRight_);
     record.marginBottom = recordValue(marginBottom_);
-    record.flags = pageSetupFlags_ |
-                   (measureUnit_ == muMillimeters ? PSD_INHUNDREDTHSOFMILLIMETERS : PSD_INTHOUSANDTHSOFINCHES) |
-                   PSD_ENABLEPAGESETUPHOOK;
+    record.flags =
+        pageSetupFlags_ |
+        (measureUnit_ == muMillimeters ? PSD_INHUNDREDTHSOFMILLIMETERS : PSD_INTHOUSANDTHSOFINCHES) |
+        PSD_ENABLEPAGESETUPHOOK;
 
     bool confirmed = false;
     {
@@ -82,12 +83,14 @@ void TRichPrinter::LoadSettings() {
     TRegistry store;
     store.OpenKey(kSettingsKey, true);
     if (store.OpenKey(QStringLiteral("\\") + kSettingsKey + QStringLiteral("\\") + kMarginsKey, false)) {
-        SetMeasureUnit(store.ReadIntegerText(QStringLiteral("CodeMeasurement"), 1) == 1 ? muMillimeters : muInches);
+        SetMeasureUnit(store.ReadIntegerText(QStringLiteral("CodeMeasurement"), 1) == 1 ? muMillimeters
+                                                                                        : muInches);
         SetMarginLeft(readMargin(store, QStringLiteral("MarginLeft")));
         SetMarginTop(readMargin(store, QStringLiteral("MarginTop")));
         SetMarginBottom(readMargin(store, QStringLiteral("MarginBottom")));
         SetMarginRight(readMargin(store, QStringLiteral("MarginRight")));
-        SetOrientation(store.ReadIntegerText(QStringLiteral("CodeDirection"), 1) == 1 ? poPortrait : poLandscape);
+        SetOrientation(store.ReadIntegerText(QStringLiteral("CodeDirection"), 1) == 1 ? poPortrait
+                                                                                      : poLandscape);
     } else {
         SetMarginLeft(marginLeft_);
         SetMarginTop(marginTop_);
@@ -108,10 +111,10 @@ void TRichPrinter::SaveSettings() {
     store.WriteBinaryData(QStringLiteral("MarginTop"), encodeDouble(marginTop_));
     store.WriteBinaryData(QStringLiteral("MarginBottom"), encodeDouble(marginBottom_));
     store.WriteBinaryData(QStringLiteral("MarginRight"), encodeDouble(marginRight_));
-    store.WriteString(QStringLiteral("CodeMeasurement"), measureUnit_ == muMillimeters ? QStringLiteral("1")
-                                                                                       : QStringLiteral("0"));
-    store.WriteString(QStringLiteral("CodeDirection"), Orientation() == poPortrait ? QStringLiteral("1")
-                                                                                   : QStringLiteral("0"));
+    store.WriteString(QStringLiteral("CodeMeasurement"),
+                      measureUnit_ == muMillimeters ? QStringLiteral("1") : QStringLiteral("0"));
+    store.WriteString(QStringLiteral("CodeDirection"),
+                      Orientation() == poPortrait ? QStringLiteral("1") : QStringLiteral("0"));
     store.EndUpdate();
     store.CloseKey();
 }
@@ -120,6 +123,7 @@ void TRichPrinter::StoreCompressPreview() {
     TRegistry store;
     if (!store.OpenKey(kSettingsKey, true) || !store.OpenKey(kCompressKey, true))
         store.CloseKey();
-    store.WriteString(QStringLiteral("CompressPreview"), compressPreview_ ? QStringLiteral("1") : QStringLiteral("0"));
+    store.WriteString(QStringLiteral("CompressPreview"),
+                      compressPreview_ ? QStringLiteral("1") : QStringLiteral("0"));
     store.CloseKey();
 }

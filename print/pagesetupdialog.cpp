@@ -24,14 +24,17 @@ std::function<bool(TPageSetupDialog&)>& standIn() {
     return f;
 }
 
-const QPageSize::PageSizeId kPapers[] = {QPageSize::A3,     QPageSize::A4,    QPageSize::A5,
-                                         QPageSize::B5,     QPageSize::Letter, QPageSize::Legal,
+const QPageSize::PageSizeId kPapers[] = {QPageSize::A3,       QPageSize::A4,     QPageSize::A5,
+                                         QPageSize::B5,       QPageSize::Letter, QPageSize::Legal,
                                          QPageSize::Executive};
 } // namespace
 
-void TPageSetupDialog::setStandIn(std::function<bool(TPageSetupDialog&)> answer) { standIn() = std::move(answer); }
+void TPageSetupDialog::setStandIn(std::function<bool(TPageSetupDialog&)> answer) {
+    standIn() = std::move(answer);
+}
 
-TPageSetupDialog::TPageSetupDialog(PageSetupRecord& record, QWidget* parent) : QDialog(parent), record_(record) {
+TPageSetupDialog::TPageSetupDialog(PageSetupRecord& record, QWidget* parent)
+    : QDialog(parent), record_(record) {
     setWindowTitle(QStringLiteral("Vzhled stránky"));
     const bool inches = record.flags & TRichPrinter::PSD_INTHOUSANDTHSOFINCHES;
 
@@ -39,7 +42,8 @@ TPageSetupDialog::TPageSetupDialog(PageSetupRecord& record, QWidget* parent) : Q
     paper_ = new QComboBox(paperGroup_);
     auto* paperForm = new QFormLayout(paperGroup_);
     paperForm->addRow(QStringLiteral("&Velikost:"), paper_);
-    const QPageSize current = record.deviceSettings ? record.deviceSettings->pageSize : QPageSize(QPageSize::A4);
+    const QPageSize current =
+        record.deviceSettings ? record.deviceSettings->pageSize : QPageSize(QPageSize::A4);
     for (QPageSize::PageSizeId id : kPapers)
         paper_->addItem(QPageSize::name(id), int(id));
     if (paper_->findData(int(current.id())) < 0)
@@ -52,10 +56,12 @@ TPageSetupDialog::TPageSetupDialog(PageSetupRecord& record, QWidget* parent) : Q
     auto* orientationBox = new QVBoxLayout(orientationGroup_);
     orientationBox->addWidget(portrait_);
     orientationBox->addWidget(landscape_);
-    const bool isLandscape = record.deviceSettings && record.deviceSettings->orientation == Printer::Landscape;
+    const bool isLandscape =
+        record.deviceSettings && record.deviceSettings->orientation == Printer::Landscape;
     (isLandscape ? landscape_ : portrait_)->setChecked(true);
 
-    marginsGroup_ = new QGroupBox(inches ? QStringLiteral("Okraje (palce)") : QStringLiteral("Okraje (mm)"), this);
+    marginsGroup_ =
+        new QGroupBox(inches ? QStringLiteral("Okraje (palce)") : QStringLiteral("Okraje (mm)"), this);
     auto* marginGrid = new QGridLayout(marginsGroup_);
     const QString labels[4] = {QStringLiteral("&Levý:"), QStringLiteral("&Horní:"), QStringLiteral("&Pravý:"),
                                QStringLiteral("&Dolní:")};
@@ -63,7 +69,7 @@ TPageSetupDialog::TPageSetupDialog(PageSetupRecord& record, QWidget* parent) : Q
     for (int side = 0; side < 4; ++side) {
         auto* edit = new QDoubleSpinBox(marginsGroup_);
         edit->setDecimals(inches ? 3 : 2);
-        edit->setRange(0, inches ? 40 : 1000);
+        edit->setRange(0, inches ? 200 : 5000);
         edit->setSingleStep(inches ? 0.1 : 1);
         edit->setSuffix(inches ? QStringLiteral(" \"") : QStringLiteral(" mm"));
         edit->setValue(values[side] / scale());
@@ -80,7 +86,8 @@ TPageSetupDialog::TPageSetupDialog(PageSetupRecord& record, QWidget* parent) : Q
     printerForm->addRow(QStringLiteral("&Název:"), printer_);
     const QStringList printers = Printer::instance().printers();
     for (const QString& name : printers)
-        printer_->addItem(name == QLatin1String(Printer::PdfDevice) ? QStringLiteral("Soubor PDF") : name, name);
+        printer_->addItem(name == QLatin1String(Printer::PdfDevice) ? QStringLiteral("Soubor PDF") : name,
+                          name);
     printer_->setCurrentIndex(record.deviceNames ? printer_->findData(record.deviceNames->device) : -1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -108,7 +115,9 @@ double TPageSetupDialog::scale() const {
     return (record_.flags & TRichPrinter::PSD_INTHOUSANDTHSOFINCHES) ? 1000.0 : 100.0;
 }
 
-QDoubleSpinBox* TPageSetupDialog::marginEdit(int side) const { return side >= 0 && side < 4 ? margins_[side] : nullptr; }
+QDoubleSpinBox* TPageSetupDialog::marginEdit(int side) const {
+    return side >= 0 && side < 4 ? margins_[side] : nullptr;
+}
 
 void TPageSetupDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -140,7 +149,8 @@ void TPageSetupDialog::takeChoice() {
         if (!record_.deviceSettings)
             record_.deviceSettings = Printer::DeviceSettings{};
         record_.deviceSettings->pageSize = QPageSize(QPageSize::PageSizeId(paper_->currentData().toInt()));
-        record_.deviceSettings->orientation = landscape_->isChecked() ? Printer::Landscape : Printer::Portrait;
+        record_.deviceSettings->orientation =
+            landscape_->isChecked() ? Printer::Landscape : Printer::Portrait;
     }
 }
 

@@ -27,7 +27,9 @@ int roundToInt(double value) {
     return int(r);
 }
 
-Printer& printer() { return Printer::instance(); }
+Printer& printer() {
+    return Printer::instance();
+}
 
 // The font a layout describes, as a point size: pixel heights count at 96
 // pixels per inch, so that the font scales with the device it is drawn on.
@@ -123,7 +125,9 @@ TRichPrinter::TRichPrinter(QObject* parent) : QObject(parent), ownCanvas_(std::m
 
 TRichPrinter::~TRichPrinter() = default;
 
-Canvas& TRichPrinter::surface() const { return surface_ ? *surface_ : printer().canvas(); }
+Canvas& TRichPrinter::surface() const {
+    return surface_ ? *surface_ : printer().canvas();
+}
 
 void TRichPrinter::guardPrinting(const char* message) const {
     if (printer().printing())
@@ -148,8 +152,12 @@ int resolution(bool across) {
 }
 } // namespace
 
-int TRichPrinter::ToDeviceX(double length) const { return roundToInt(resolution(true) * toInches(length)); }
-int TRichPrinter::ToDeviceY(double length) const { return roundToInt(resolution(false) * toInches(length)); }
+int TRichPrinter::ToDeviceX(double length) const {
+    return roundToInt(resolution(true) * toInches(length));
+}
+int TRichPrinter::ToDeviceY(double length) const {
+    return roundToInt(resolution(false) * toInches(length));
+}
 
 double TRichPrinter::ToUnitsX(int pixels) const {
     const double inches = double(pixels) / resolution(true);
@@ -192,8 +200,12 @@ double TRichPrinter::GutterLeft() const {
 double TRichPrinter::GutterTop() const {
     return deviceLength([] { return printer().printableOffset().y(); }, false, 6, 0.25);
 }
-double TRichPrinter::GutterRight() const { return PhysicalPageWidth() - PrintableWidth() - GutterLeft(); }
-double TRichPrinter::GutterBottom() const { return PhysicalPageHeight() - PrintableHeight() - GutterTop(); }
+double TRichPrinter::GutterRight() const {
+    return PhysicalPageWidth() - PrintableWidth() - GutterLeft();
+}
+double TRichPrinter::GutterBottom() const {
+    return PhysicalPageHeight() - PrintableHeight() - GutterTop();
+}
 
 // ---- margins
 
@@ -230,17 +242,27 @@ void TRichPrinter::SetMarginRight(double value) {
 
 // ---- text area
 
-int TRichPrinter::LeftOffsetPx() const { return ToDeviceX(marginLeft_ - GutterLeft()); }
-int TRichPrinter::RightOffsetPx() const { return ToDeviceX(marginRight_ - GutterRight()); }
-int TRichPrinter::TopOffsetPx() const { return ToDeviceY(marginTop_ - GutterTop()); }
+int TRichPrinter::LeftOffsetPx() const {
+    return ToDeviceX(marginLeft_ - GutterLeft());
+}
+int TRichPrinter::RightOffsetPx() const {
+    return ToDeviceX(marginRight_ - GutterRight());
+}
+int TRichPrinter::TopOffsetPx() const {
+    return ToDeviceY(marginTop_ - GutterTop());
+}
 
 int TRichPrinter::BottomOffsetPx() const {
     const int offset = ToDeviceY(marginBottom_ - GutterBottom());
     return unsigned(offset) < unsigned(lineHeight_) ? lineHeight_ : offset;
 }
 
-int TRichPrinter::AreaWidthPx() const { return ToDeviceX(PrintableWidth()) - LeftOffsetPx() - RightOffsetPx(); }
-int TRichPrinter::AreaHeightPx() const { return ToDeviceY(PrintableHeight()) - TopOffsetPx() - BottomOffsetPx(); }
+int TRichPrinter::AreaWidthPx() const {
+    return ToDeviceX(PrintableWidth()) - LeftOffsetPx() - RightOffsetPx();
+}
+int TRichPrinter::AreaHeightPx() const {
+    return ToDeviceY(PrintableHeight()) - TopOffsetPx() - BottomOffsetPx();
+}
 
 // ---- unit
 
@@ -337,7 +359,9 @@ FontSpec TRichPrinter::Font_HeaderFooter() const {
     return spec;
 }
 
-void TRichPrinter::SetFont_HeaderFooter(const FontSpec& font) { SetHeaderFooterFont(fontFromSpec(font), font.color); }
+void TRichPrinter::SetFont_HeaderFooter(const FontSpec& font) {
+    SetHeaderFooterFont(fontFromSpec(font), font.color);
+}
 
 void TRichPrinter::SetHeaderFooterFont(const QFont& font, TColor color) {
     try {
@@ -431,4 +455,6 @@ void TRichPrinter::PrintRichText(TRichEdit* richEdit, int firstPageNumber) {
 
 void TRichPrinter::Preview(TRichEdit*) {}
 
-void registerPrintComponents() { ComponentRegistry::instance().add<TRichPrinter>("TRichPrinter"); }
+void registerPrintComponents() {
+    ComponentRegistry::instance().add<TRichPrinter>("TRichPrinter");
+}

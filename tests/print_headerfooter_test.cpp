@@ -19,10 +19,18 @@ TEST(ColumnSpecs, AlignmentAndWidth) {
         Alignment alignment;
         double width;
     } cases[] = {
-        {">100", Alignment::Right, 100},  {"<40", Alignment::Left, 40},    {"^60", Alignment::Centre, 60},
-        {"100", Alignment::Left, 100},    {"", Alignment::Left, 7},        {"^", Alignment::Centre, 7},
-        {">", Alignment::Right, 7},       {">abc", Alignment::Right, 7},   {"> 12.5 ", Alignment::Right, 12.5},
-        {">   3.937", Alignment::Right, 3.937}, {"x12", Alignment::Left, 7}, {">nan", Alignment::Right, 7},
+        {">100", Alignment::Right, 100},
+        {"<40", Alignment::Left, 40},
+        {"^60", Alignment::Centre, 60},
+        {"100", Alignment::Left, 100},
+        {"", Alignment::Left, 7},
+        {"^", Alignment::Centre, 7},
+        {">", Alignment::Right, 7},
+        {">abc", Alignment::Right, 7},
+        {"> 12.5 ", Alignment::Right, 12.5},
+        {">   3.937", Alignment::Right, 3.937},
+        {"x12", Alignment::Left, 7},
+        {">nan", Alignment::Right, 7},
     };
     for (const Case& c : cases) {
         const HeaderFooter::ColumnSpec spec = HeaderFooter::parseColumnSpec(c.spec, 7);
@@ -151,7 +159,7 @@ TEST_F(HeaderFooterLines, TheFormatDecidesHowManyColumnsPrint) {
     columns = p->LayoutFormattedLine("", "Strana");
     ASSERT_EQ(columns.size(), 1);
     EXPECT_EQ(columns[0].columnWidth, 0);
-    EXPECT_EQ(columns[0].text, "S"); // at least one character
+    EXPECT_EQ(columns[0].text, "S");                // at least one character
     EXPECT_EQ(columns[0].textX, p->LeftOffsetPx()); // wider than the column: no padding
 
     p->SetDefaultColumnWidth(50);

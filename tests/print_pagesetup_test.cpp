@@ -287,7 +287,7 @@ TEST_F(StoredSettings, StoredInchesSwitchTheUnitBeforeTheMarginsAreSet) {
     EXPECT_DOUBLE_EQ(p->MarginTop(), 1.2);
     EXPECT_DOUBLE_EQ(p->MarginBottom(), 1.0);
     EXPECT_DOUBLE_EQ(p->MarginRight(), 0.6);
-    EXPECT_NEAR(p->BorderOffset(), 0.0787401575, 1e-9); // converted with the unit
+    EXPECT_NEAR(p->BorderOffset(), 0.0787401575, 1e-9);    // converted with the unit
     EXPECT_EQ(p->Orientation(), TRichPrinter::poPortrait); // no "CodeDirection": portrait
 }
 
@@ -360,8 +360,9 @@ TEST_F(StoredSettings, MissingOrMistypedValuesRaiseTheirMessages) {
 }
 
 TEST_F(StoredSettings, ADamagedFileReadsAsNoSettingsAndIsKeptAsideOnTheNextSave) {
-    for (const QByteArray& damage : {QByteArray("\x00\xff{\"keys\":", 9), QByteArray("[1,2]"), QByteArray("{\"keys\":5}"),
-                                     QByteArray("{\"keys\":{\"RichPrint.Settings\":{\"keys\":{\"Marges\":{\"values\":7}}}}}")}) {
+    for (const QByteArray& damage :
+         {QByteArray("\x00\xff{\"keys\":", 9), QByteArray("[1,2]"), QByteArray("{\"keys\":5}"),
+          QByteArray("{\"keys\":{\"RichPrint.Settings\":{\"keys\":{\"Marges\":{\"values\":7}}}}}")}) {
         QDir().mkpath(QFileInfo(SettingsStore::fileName()).absolutePath());
         QFile f(SettingsStore::fileName());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -400,7 +401,8 @@ TEST_F(StoredSettings, AStoreThatCannotBeWrittenReportsTheValue) {
     QFile blocker(configDir.filePath("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    SettingsStore::setFileName(configDir.filePath("blocker/settings.json")); // a file where a folder should be
+    SettingsStore::setFileName(
+        configDir.filePath("blocker/settings.json")); // a file where a folder should be
     auto p = make();
     try {
         p->SaveSettings();

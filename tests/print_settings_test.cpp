@@ -22,16 +22,19 @@ struct PrintSettings : PrintFixture {};
 TEST_F(PrintSettings, PublishesItsPropertiesInTheOrderLayoutsApplyThem) {
     // The unit comes first, so that a layout's lengths are read in the layout's unit.
     const QStringList expected = {
-        "MeasureUnit", "CompressPreview", "SaveMargins", "BitmapLogo", "MarginTop", "MarginBottom", "MarginLeft",
-        "MarginRight", "LogoTop", "LogoLeft", "LogoWidth", "LogoHeight", "Header", "HeaderFormat", "Footer",
-        "FooterFormat", "PageBorders", "ShowProgress", "Font_HeaderFooter", "Orientation", "Title", "BorderOffset",
-        "GutterTop", "GutterBottom", "GutterLeft", "GutterRight", "Options_Dialog", "PaperLength", "PaperWidth"};
+        "MeasureUnit",  "CompressPreview", "SaveMargins",  "BitmapLogo",        "MarginTop",
+        "MarginBottom", "MarginLeft",      "MarginRight",  "LogoTop",           "LogoLeft",
+        "LogoWidth",    "LogoHeight",      "Header",       "HeaderFormat",      "Footer",
+        "FooterFormat", "PageBorders",     "ShowProgress", "Font_HeaderFooter", "Orientation",
+        "Title",        "BorderOffset",    "GutterTop",    "GutterBottom",      "GutterLeft",
+        "GutterRight",  "Options_Dialog",  "PaperLength",  "PaperWidth"};
     const QMetaObject& meta = TRichPrinter::staticMetaObject;
     QStringList names;
     for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
         names << meta.property(i).name();
     EXPECT_EQ(names, expected);
-    for (const char* readOnly : {"GutterTop", "GutterBottom", "GutterLeft", "GutterRight", "PaperLength", "PaperWidth"})
+    for (const char* readOnly :
+         {"GutterTop", "GutterBottom", "GutterLeft", "GutterRight", "PaperLength", "PaperWidth"})
         EXPECT_FALSE(meta.property(meta.indexOfProperty(readOnly)).isWritable()) << readOnly;
 }
 
@@ -76,13 +79,15 @@ TEST_F(PrintSettings, TheMainWindowsLayoutGivesItsEngineTheStoredValues) {
     QFile file(QStringLiteral(KDL_SOURCE_DIR "/layouts/main.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QJsonObject item;
-    for (const QJsonValue& child : QJsonDocument::fromJson(file.readAll()).object().value("children").toArray())
+    for (const QJsonValue& child :
+         QJsonDocument::fromJson(file.readAll()).object().value("children").toArray())
         if (child.toObject().value("name") == "RichPrinter1")
             item = child.toObject();
     ASSERT_FALSE(item.isEmpty());
     registerPrintComponents();
     TForm form;
-    LayoutLoader::loadJson(&form, QJsonDocument(QJsonObject{{"name", "F"}, {"children", QJsonArray{item}}}).toJson(),
+    LayoutLoader::loadJson(&form,
+                           QJsonDocument(QJsonObject{{"name", "F"}, {"children", QJsonArray{item}}}).toJson(),
                            "main.json");
     auto* p = form.findChild<TRichPrinter*>("RichPrinter1");
     ASSERT_TRUE(p);
@@ -111,8 +116,8 @@ TEST_F(PrintSettings, LengthsBecomePixelsWithTheDevicesResolutionHalvesToEven) {
         int pixels;
     } cases[] = {
         {600, TRichPrinter::muMillimeters, 100, 2362}, {300, TRichPrinter::muMillimeters, 100, 1181},
-        {600, TRichPrinter::muInches, 1, 600},        {320, TRichPrinter::muInches, 1.0 / 128, 2}, // 2.5
-        {320, TRichPrinter::muInches, 3.0 / 128, 8},  // 7.5
+        {600, TRichPrinter::muInches, 1, 600},         {320, TRichPrinter::muInches, 1.0 / 128, 2}, // 2.5
+        {320, TRichPrinter::muInches, 3.0 / 128, 8},                                                // 7.5
         {320, TRichPrinter::muInches, -1.0 / 128, -2},
     };
     for (const Case& c : cases) {

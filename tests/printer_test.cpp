@@ -39,11 +39,11 @@ TEST_F(PrinterObject, WithoutAPrinterEveryDeviceQueryRaises) {
     printer.useNoPrinter();
     EXPECT_FALSE(printer.isInstalled());
     const std::function<void()> queries[] = {
-        [&] { printer.resolutionX(); },          [&] { printer.resolutionY(); },
-        [&] { printer.physicalSize(); },         [&] { printer.printableSize(); },
-        [&] { printer.printableOffset(); },      [&] { printer.canvas(); },
-        [&] { printer.title(); },                [&] { printer.setTitle("x"); },
-        [&] { printer.orientation(); },          [&] { printer.setOrientation(Printer::Landscape); },
+        [&] { printer.resolutionX(); },     [&] { printer.resolutionY(); },
+        [&] { printer.physicalSize(); },    [&] { printer.printableSize(); },
+        [&] { printer.printableOffset(); }, [&] { printer.canvas(); },
+        [&] { printer.title(); },           [&] { printer.setTitle("x"); },
+        [&] { printer.orientation(); },     [&] { printer.setOrientation(Printer::Landscape); },
         [&] { printer.beginDoc(); },
     };
     for (const auto& query : queries)
@@ -115,6 +115,19 @@ TEST_F(PrinterObject, ThePdfOutputPrintsAtSixHundredDpiIntoItsFile) {
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
 }
 
+TEST_F(PrinterObject, APdfFileThatCannotBeWrittenIsAnInputOutputError) {
+    Printer& printer = Printer::instance();
+    const QString file = configDir.filePath("no such folder/job.pdf");
+    printer.setPrinter({Printer::PdfDevice, "PDF", file}, std::nullopt);
+    try {
+        printer.beginDoc();
+        ADD_FAILURE() << "the job started";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.message().contains(file)) << qPrintable(e.message());
+    }
+    EXPECT_FALSE(printer.printing());
+}
+
 TEST_F(PrinterObject, AnUnknownPrinterIsRefused) {
     EXPECT_THROW(Printer::instance().setPrinter({"No such printer", "", ""}, std::nullopt), EPrinter);
     EXPECT_EQ(Printer::instance().printerName(), "Test printer");
@@ -169,8 +182,8 @@ TEST(FocusRectangle, DotsEveryOtherEdgePixelAndASecondDrawingRestores) {
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) != before.pixel(x, y)) {
                 ++changed;
-                const bool onEdge = (x == r.left() || x == r.right() || y == r.top() || y == r.bottom()) &&
-                                    r.contains(x, y);
+                const bool onEdge =
+                    (x == r.left() || x == r.right() || y == r.top() || y == r.bottom()) && r.contains(x, y);
                 EXPECT_TRUE(onEdge) << x << "," << y;
                 EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, ~before.pixel(x, y) & 0xFFFFFF); // inverted
             }
