@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
-#include <QPaintEngine>
-#include <QPainter>
 #include <QPalette>
 #include <QScreen>
 #include <QGuiApplication>
@@ -174,48 +172,4 @@ QPixmap keyedByLowerLeft(const QPixmap& picture) {
                 line[x] = 0;
     }
     return QPixmap::fromImage(image);
-}
-
-void drawBevel(QPainter& p, const QRect& r, bool raised) {
-    const QColor light = systemColor(SysColor::BtnHighlight), dark = systemColor(SysColor::BtnShadow);
-    p.setPen(raised ? light : dark);
-    p.drawLine(r.left(), r.top(), r.right(), r.top());
-    p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-    p.setPen(raised ? dark : light);
-    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-}
-
-void drawFocusRect(QPainter& p, const QRect& r) {
-    if (r.width() <= 0 || r.height() <= 0)
-        return;
-    p.save();
-    const bool invert = p.paintEngine() && p.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
-    if (invert) {
-        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        p.setPen(QPen(Qt::white, 0));
-    } else {
-        p.setPen(QPen(Qt::black, 0));
-    }
-    p.setRenderHint(QPainter::Antialiasing, false);
-    // Every other pixel once round the edge, counted from the top-left corner,
-    // so corners are never inverted twice.
-    QList<QPoint> dots;
-    int n = 0;
-    auto add = [&](int x, int y) {
-        if (n++ % 2 == 0)
-            dots.append(QPoint(x, y));
-    };
-    for (int x = r.left(); x <= r.right(); ++x)
-        add(x, r.top());
-    for (int y = r.top() + 1; y <= r.bottom(); ++y)
-        add(r.right(), y);
-    if (r.height() > 1)
-        for (int x = r.right() - 1; x >= r.left(); --x)
-            add(x, r.bottom());
-    if (r.width() > 1)
-        for (int y = r.bottom() - 1; y > r.top(); --y)
-            add(r.left(), y);
-    p.drawPoints(dots.constData(), int(dots.size()));
-    p.restore();
 }

@@ -1,5 +1,4 @@
-// Colours, system colours and metrics, fonts and bitmap resources, and the
-// drawing helpers that windows, the print furniture and the preview share.
+// Colours, system colours and metrics, fonts and bitmap resources.
 #pragma once
 
 #include "platform/types.h"
@@ -51,10 +50,3 @@ QPixmap loadBitmapResource(const QString& name);
 bool bitmapResourceExists(const QString& name);
 // The picture with every pixel of its lower-left pixel's colour made transparent.
 QPixmap keyedByLowerLeft(const QPixmap& picture);
-
-// Paints a one-pixel 3-D edge: raised (light top-left) or lowered (dark top-left).
-void drawBevel(QPainter& p, const QRect& r, bool raised);
-// A focus rectangle: a dotted frame drawn by inverting every other pixel of
-// the rectangle's edge, so drawing it twice restores what was there. On a
-// device that cannot invert (a printer, a recording) the dots are drawn black.
-void drawFocusRect(QPainter& p, const QRect& r);

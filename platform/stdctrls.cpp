@@ -17,6 +17,16 @@ void registerStandardControls() {
     r.add<TStatusBar>("TStatusBar");
 }
 
+void drawBevel(QPainter& p, const QRect& r, bool raised) {
+    const QColor light = systemColor(SysColor::BtnHighlight), dark = systemColor(SysColor::BtnShadow);
+    p.setPen(raised ? light : dark);
+    p.drawLine(r.left(), r.top(), r.right(), r.top());
+    p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+    p.setPen(raised ? dark : light);
+    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+}
+
 // ---- TPanel
 
 TPanel::TPanel(QWidget* parent) : QFrame(parent) { setAutoFillBackground(false); }

@@ -2,7 +2,6 @@
 // list, topic tree, status bar with panels.
 #pragma once
 
-#include "platform/graphics.h"
 #include "platform/types.h"
 
 #include <QFrame>
@@ -13,6 +12,9 @@
 #include <QWidget>
 
 void registerStandardControls();
+
+// Paints a one-pixel 3-D edge: raised (light top-left) or lowered (dark top-left).
+void drawBevel(class QPainter& p, const QRect& r, bool raised);
 
 class TPanel : public QFrame {
     Q_OBJECT

@@ -8,7 +8,6 @@
 #include "platform/menuitems.h"
 #include "platform/richedit/trichedit.h"
 #include "platform/stdctrls.h"
-#include "print/pagesetupdialog.h"
 
 #include <QFile>
 #include <QMenu>
@@ -35,7 +34,6 @@ struct MainWindow : ::testing::Test {
         TForm1::SetExecutableFolder(QString());
         TApplication::setReporter(previous);
         TPrintDialog::setStandIn({});
-        TPageSetupDialog::setStandIn({});
     }
     void write(int topic, const QByteArray& bytes) {
         QFile f(dir.path() + "/data/" + QString::number(topic) + ".rtf");
@@ -222,23 +220,6 @@ TEST_F(MainWindow, CancellingThePrintDialogChangesNothing) {
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(viewerText(), before);
     EXPECT_TRUE(reports.isEmpty());
-}
-
-TEST_F(MainWindow, NastaveniTiskuRunsThePageSetupWithTheWindowsMargins) {
-    start();
-    int asked = 0;
-    TPageSetupDialog::setStandIn([&](TPageSetupDialog& d) {
-        ++asked;
-        EXPECT_EQ(d.record().flags, 0x200Au);
-        EXPECT_EQ(d.record().marginLeft, 2500);
-        EXPECT_EQ(d.record().marginTop, 3000);
-        EXPECT_EQ(d.record().marginRight, 1500);
-        EXPECT_EQ(d.record().marginBottom, 2500);
-        return false;
-    });
-    form->MainMenu1->FindItem(QString::fromUtf8("Nastavení tisku..."))->Click();
-    EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(reports.isEmpty()) << qPrintable(reports.join('\n'));
 }
 
 TEST_F(MainWindow, MenusAndPopupAsTheWindowDefinesThem) {

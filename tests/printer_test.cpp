@@ -1,7 +1,6 @@
 // The printer object: device answers of a stand-in device and of the PDF
 // output, the state without any printer, and the job's states.
 #include "platform/dialogs.h"
-#include "platform/graphics.h"
 #include "print_fixture.h"
 
 #include <QApplication>
@@ -166,42 +165,6 @@ TEST_F(PrinterObject, ThePrintDialogLeavesTheUsersChoiceInThePrinterObject) {
     EXPECT_EQ(printer.printerName(), Printer::PdfDevice);
     EXPECT_EQ(printer.deviceNames().port, file);
     EXPECT_EQ(printer.resolutionX(), 600);
-}
-
-TEST(FocusRectangle, DotsEveryOtherEdgePixelAndASecondDrawingRestores) {
-    QImage image(12, 8, QImage::Format_RGB32);
-    image.fill(QColor(0x20, 0x40, 0x60));
-    const QImage before = image;
-    const QRect r(2, 1, 6, 5);
-    {
-        QPainter p(&image);
-        drawFocusRect(p, r);
-    }
-    int changed = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != before.pixel(x, y)) {
-                ++changed;
-                const bool onEdge =
-                    (x == r.left() || x == r.right() || y == r.top() || y == r.bottom()) && r.contains(x, y);
-                EXPECT_TRUE(onEdge) << x << "," << y;
-                EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, ~before.pixel(x, y) & 0xFFFFFF); // inverted
-            }
-    EXPECT_EQ(changed, 9); // half of the 18 edge pixels
-    EXPECT_NE(image.pixel(r.topLeft()), before.pixel(r.topLeft()));
-    EXPECT_EQ(image.pixel(r.left() + 1, r.top()), before.pixel(r.left() + 1, r.top()));
-    {
-        QPainter p(&image);
-        drawFocusRect(p, r);
-    }
-    EXPECT_EQ(image, before);
-}
-
-TEST_F(PrinterObject, AFocusRectangleOnThePrinterDrawsWithoutInverting) {
-    Printer::instance().beginDoc();
-    EXPECT_NO_THROW(drawFocusRect(*Printer::instance().canvas().painter(), QRect(10, 10, 100, 50)));
-    Printer::instance().endDoc();
-    EXPECT_GT(Printer::instance().testRecording()->size(), 0u);
 }
 
 } // namespace
