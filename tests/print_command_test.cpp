@@ -11,8 +11,8 @@
 
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QGroupBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,7 +22,8 @@ namespace {
 struct PageSetupCommand : ::testing::Test {
     void SetUp() override {
         registerAllComponents();
-        previous = TApplication::setReporter([this](const QString&, const QString& message) { reports << message; });
+        previous =
+            TApplication::setReporter([this](const QString&, const QString& message) { reports << message; });
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkdir("data");
         TForm1::SetExecutableFolder(dir.path());
