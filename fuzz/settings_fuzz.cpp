@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             abort();
         file.write(bytes);
     }
-    TRegistry store;
+    SettingsAccess store;
     if (store.OpenKey("\\RichPrint.Settings\\Marges", false)) {
         try {
             store.ReadIntegerText("CodeMeasurement", 1);

@@ -145,21 +145,21 @@ std::optional<Value> valueIn(const QJsonObject& root, const QStringList& keyPath
 }
 } // namespace SettingsStore
 
-// ---- TRegistry
+// ---- SettingsAccess
 
-QStringList TRegistry::path(const QString& key) const {
+QStringList SettingsAccess::path(const QString& key) const {
     QStringList names = key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     if (key.startsWith(QLatin1Char('\\')))
         return names;
     return current_ + names;
 }
 
-bool TRegistry::KeyExists(const QString& key) const {
+bool SettingsAccess::KeyExists(const QString& key) const {
     bool damaged = false;
     return SettingsStore::keyIn(readStore(&damaged), path(key));
 }
 
-bool TRegistry::OpenKey(const QString& key, bool canCreate) {
+bool SettingsAccess::OpenKey(const QString& key, bool canCreate) {
     const QStringList target = path(key);
     if (!KeyExists(key)) {
         if (!canCreate || !changeStore(target, [](QJsonObject&) {}))
@@ -170,16 +170,16 @@ bool TRegistry::OpenKey(const QString& key, bool canCreate) {
     return true;
 }
 
-std::optional<SettingsStore::Value> TRegistry::GetData(const QString& name) const {
+std::optional<SettingsStore::Value> SettingsAccess::GetData(const QString& name) const {
     bool damaged = false;
     return SettingsStore::valueIn(readStore(&damaged), current_, name);
 }
 
-bool TRegistry::ValueExists(const QString& name) const {
+bool SettingsAccess::ValueExists(const QString& name) const {
     return GetData(name).has_value();
 }
 
-QByteArray TRegistry::ReadBinaryData(const QString& name, int size) const {
+QByteArray SettingsAccess::ReadBinaryData(const QString& name, int size) const {
     const std::optional<SettingsStore::Value> value = GetData(name);
     if (!value)
         throw registryError("Failed to get data for '%1'", name);
@@ -188,7 +188,7 @@ QByteArray TRegistry::ReadBinaryData(const QString& name, int size) const {
     return value->data;
 }
 
-int TRegistry::ReadIntegerText(const QString& name, int defaultValue) const {
+int SettingsAccess::ReadIntegerText(const QString& name, int defaultValue) const {
     const std::optional<SettingsStore::Value> value = GetData(name);
     if (!value)
         return defaultValue;
@@ -206,7 +206,7 @@ int TRegistry::ReadIntegerText(const QString& name, int defaultValue) const {
     return ok ? n : defaultValue;
 }
 
-void TRegistry::write(const QString& name, const SettingsStore::Value& value) {
+void SettingsAccess::write(const QString& name, const SettingsStore::Value& value) {
     const auto change = [&](QJsonObject& key) {
         QJsonObject values = key.value(kValues).toObject();
         QJsonObject entry;
@@ -229,13 +229,13 @@ void TRegistry::write(const QString& name, const SettingsStore::Value& value) {
         throw registryError("Failed to set data for '%1'", name);
 }
 
-void TRegistry::BeginUpdate() {
+void SettingsAccess::BeginUpdate() {
     Update update;
     update.root = readStore(&update.damaged);
     update_ = update;
 }
 
-void TRegistry::EndUpdate() {
+void SettingsAccess::EndUpdate() {
     if (!update_)
         return;
     const Update update = *update_;
@@ -244,10 +244,10 @@ void TRegistry::EndUpdate() {
         throw registryError("Failed to set data for '%1'", update.firstName);
 }
 
-void TRegistry::WriteString(const QString& name, const QString& value) {
+void SettingsAccess::WriteString(const QString& name, const QString& value) {
     write(name, {SettingsStore::ValueType::Text, value.toUtf8()});
 }
 
-void TRegistry::WriteBinaryData(const QString& name, const QByteArray& data) {
+void SettingsAccess::WriteBinaryData(const QString& name, const QByteArray& data) {
     write(name, {SettingsStore::ValueType::Binary, data});
 }

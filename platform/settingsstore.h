@@ -32,7 +32,7 @@ bool keyIn(const QJsonObject& root, const QStringList& keyPath);
 
 // Access to the store as a tree of keys, one open key at a time under the
 // current user's root. Errors are ERegistryException with the value's name.
-class TRegistry {
+class SettingsAccess {
 public:
     // Opens `key` (a path with "\\" between names) below the root; creates the
     // missing keys when `canCreate`. False when it does not exist or cannot be made.

@@ -22,7 +22,7 @@ QByteArray encodeDouble(double value) {
 }
 
 // A stored margin: exactly 8 bytes holding a finite little-endian double.
-double readMargin(const TRegistry& store, const QString& name) {
+double readMargin(const SettingsAccess& store, const QString& name) {
     const QByteArray bytes = store.ReadBinaryData(name, 8);
     const double value = qFromLittleEndian<double>(bytes.constData());
     if (!std::isfinite(value))
@@ -80,7 +80,7 @@ bool TRichPrinter::PageSetup() {
 }
 
 void TRichPrinter::LoadSettings() {
-    TRegistry store;
+    SettingsAccess store;
     store.OpenKey(kSettingsKey, true);
     if (store.OpenKey(QStringLiteral("\\") + kSettingsKey + QStringLiteral("\\") + kMarginsKey, false)) {
         SetMeasureUnit(store.ReadIntegerText(QStringLiteral("CodeMeasurement"), 1) == 1 ? muMillimeters
@@ -102,7 +102,7 @@ void TRichPrinter::LoadSettings() {
 }
 
 void TRichPrinter::SaveSettings() {
-    TRegistry store;
+    SettingsAccess store;
     if (!store.OpenKey(kSettingsKey, true) || !store.OpenKey(kMarginsKey, true))
         store.CloseKey(); // the writes below then fail with their value's name
     // Margins and their unit go together: a file holding one without the other would mislead.
@@ -120,7 +120,7 @@ void TRichPrinter::SaveSettings() {
 }
 
 void TRichPrinter::StoreCompressPreview() {
-    TRegistry store;
+    SettingsAccess store;
     if (!store.OpenKey(kSettingsKey, true) || !store.OpenKey(kCompressKey, true))
         store.CloseKey();
     store.WriteString(QStringLiteral("CompressPreview"),

@@ -209,12 +209,12 @@ TEST_F(PageSetup, RefusesWhilePrinting) {
 
 struct StoredSettings : PageSetup {
     void put(const QString& name, const QByteArray& bytes) {
-        TRegistry store;
+        SettingsAccess store;
         ASSERT_TRUE(store.OpenKey("RichPrint.Settings\\Marges", true));
         store.WriteBinaryData(name, bytes);
     }
     void putText(const QString& name, const QString& text) {
-        TRegistry store;
+        SettingsAccess store;
         ASSERT_TRUE(store.OpenKey("RichPrint.Settings\\Marges", true));
         store.WriteString(name, text);
     }
@@ -390,7 +390,7 @@ TEST_F(StoredSettings, LoadingCreatesTheEmptyKeyAndKeepsTheMarginsReclamped) {
     Printer::instance().useTestDevice(a4(600, 900)); // 38.1 mm gutters
     Printer::instance().setOrientation(Printer::Landscape);
     p->LoadSettings();
-    TRegistry store;
+    SettingsAccess store;
     EXPECT_TRUE(store.KeyExists("RichPrint.Settings"));
     EXPECT_FALSE(store.KeyExists("RichPrint.Settings\\Marges"));
     EXPECT_NEAR(p->MarginLeft(), 38.1, 1e-9);
@@ -419,7 +419,7 @@ TEST_F(StoredSettings, AStoreThatCannotBeWrittenReportsTheValue) {
 }
 
 TEST_F(StoredSettings, ValuesWrittenInOneUpdateReachTheFileTogether) {
-    TRegistry store;
+    SettingsAccess store;
     ASSERT_TRUE(store.OpenKey("RichPrint.Settings\\Marges", true));
     store.BeginUpdate();
     store.WriteString("CodeMeasurement", "0");
