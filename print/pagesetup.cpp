@@ -8,7 +8,6 @@
 #include <QtEndian>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 namespace {
 const QString kSettingsKey = QStringLiteral("RichPrint.Settings");

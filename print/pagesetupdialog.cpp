@@ -88,6 +88,7 @@ TPageSetupDialog::TPageSetupDialog(PageSetupRecord& record, QWidget* parent)
     for (const QString& name : printers)
         printer_->addItem(name == QLatin1String(Printer::PdfDevice) ? QStringLiteral("Soubor PDF") : name,
                           name);
+    printer_->setPlaceholderText(QStringLiteral("(žádná tiskárna)"));
     printer_->setCurrentIndex(record.deviceNames ? printer_->findData(record.deviceNames->device) : -1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
