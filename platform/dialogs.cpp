@@ -2,10 +2,10 @@
 
 #include "platform/components.h"
 #include "platform/finddialog.h"
+#include "platform/printer.h"
 
 #include <QApplication>
 #include <QPrintDialog>
-#include <QPrinter>
 
 namespace {
 std::function<bool()>& printStandIn() {
@@ -21,9 +21,13 @@ void TPrintDialog::setStandIn(std::function<bool()> answer) {
 bool TPrintDialog::Execute() {
     if (printStandIn())
         return printStandIn()();
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted;
+    // The dialog works on the printer object itself, so the printer, copies
+    // and range chosen stay for the job.
+    QPrintDialog dialog(&Printer::instance().qPrinter(), QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    Printer::instance().takeDialogChoice();
+    return true;
 }
 
 void registerDialogComponents() {
