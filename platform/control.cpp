@@ -18,7 +18,7 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
@@ -55,6 +55,9 @@ protected:
             break;
         }
         case QEvent::ToolTip: {
+            auto* help = static_cast<QHelpEvent*>(event);
+            if (control_->ShowOwnHint(help->globalPos(), qobject_cast<QWidget*>(watched)))
+                return true;
             // A control without a hint lets its container's hint show; one with
             // hints off shows none, not even its container's.
             if (!control_->ShowHint()) {

@@ -90,6 +90,13 @@ protected:
     void setClickOnRelease(bool on) { clickOnRelease_ = on; }
 
     virtual void AfterLoad() {}
+    // A hint of the control's own at this point (e.g. a cut-off caption),
+    // shown whatever ShowHint says; true when it showed one.
+    virtual bool ShowOwnHint(const QPoint& globalPos, QWidget* at) {
+        Q_UNUSED(globalPos);
+        Q_UNUSED(at);
+        return false;
+    }
 
     virtual void emitClick() {}
     virtual void emitDblClick() {}

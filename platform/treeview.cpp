@@ -1,9 +1,13 @@
 #include "platform/treeview.h"
 
+#include "platform/graphics.h"
+
 #include <QHeaderView>
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
 
 TTreeView::TTreeView(QWidget* parent) : QTreeWidget(parent), TControl(this) {
     setDefaultColor(clWindow);
@@ -144,4 +148,83 @@ void TTreeView::mousePressEvent(QMouseEvent* event) {
     if (!indexAt(event->position().toPoint()).isValid())
         return;
     QTreeWidget::mousePressEvent(event);
+}
+
+void TTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+    if (!showLines_) {
+        QTreeWidget::drawBranches(painter, rect, index);
+        return;
+    }
+    QTreeWidgetItem* item = itemFromIndex(index);
+    if (!item)
+        return;
+    // The chain from the node up to (not including) the levels that get no column.
+    QList<QTreeWidgetItem*> chain;
+    for (QTreeWidgetItem* i = item; i; i = i->parent())
+        chain.prepend(i);
+    if (!rootIsDecorated())
+        chain.removeFirst();
+    if (chain.isEmpty())
+        return;
+    const int indent = indentation();
+    const int midY = rect.top() + rect.height() / 2;
+    auto hasLaterSibling = [this](QTreeWidgetItem* i) {
+        QTreeWidgetItem* parent = i->parent();
+        const int count = parent ? parent->childCount() : topLevelItemCount();
+        const int at = parent ? parent->indexOfChild(i) : indexOfTopLevelItem(i);
+        return at + 1 < count;
+    };
+    painter->save();
+    painter->setPen(systemColor(SysColor::BtnShadow));
+    // Dotted: every other pixel, starting on even coordinates so that lines of
+    // neighbouring rows join.
+    auto vline = [&](int x, int y1, int y2) {
+        for (int y = y1 + ((y1 & 1) ? 1 : 0); y <= y2; y += 2)
+            painter->drawPoint(x, y);
+    };
+    auto hline = [&](int x1, int x2, int y) {
+        for (int x = x1 + ((x1 & 1) ? 1 : 0); x <= x2; x += 2)
+            painter->drawPoint(x, y);
+    };
+    const int columns = int(chain.size());
+    const int firstLeft = rect.right() + 1 - columns * indent;
+    for (int k = 0; k < columns; ++k) {
+        const int left = firstLeft + k * indent;
+        const int midX = left + indent / 2;
+        QTreeWidgetItem* level = chain[k];
+        const bool later = hasLaterSibling(level);
+        if (k + 1 < columns) {
+            if (later)
+                vline(midX, rect.top(), rect.bottom());
+            continue;
+        }
+        vline(midX, rect.top(), later ? rect.bottom() : midY);
+        hline(midX, left + indent - 1, midY);
+        if (item->childCount() > 0) {
+            const QRect box(midX - 4, midY - 4, 8, 8);
+            painter->fillRect(box.adjusted(0, 0, 1, 1), systemColor(SysColor::Window));
+            painter->setPen(systemColor(SysColor::BtnShadow));
+            painter->drawRect(box);
+            painter->setPen(systemColor(SysColor::WindowText));
+            painter->drawLine(midX - 2, midY, midX + 2, midY);
+            if (!item->isExpanded())
+                painter->drawLine(midX, midY - 2, midX, midY + 2);
+        }
+    }
+    painter->restore();
+}
+
+bool TTreeView::ShowOwnHint(const QPoint& globalPos, QWidget* at) {
+    if (at != viewport())
+        return false;
+    const QPoint local = viewport()->mapFromGlobal(globalPos);
+    QTreeWidgetItem* item = itemAt(local);
+    if (!item)
+        return false;
+    const QRect shown = visualItemRect(item);
+    const int textLeft = shown.left() + (item->icon(0).isNull() ? 0 : iconSize().width()) + 4;
+    if (textLeft + QFontMetrics(font()).horizontalAdvance(item->text(0)) <= viewport()->width())
+        return false;
+    QToolTip::showText(globalPos, item->text(0), viewport(), shown);
+    return true;
 }

@@ -12,7 +12,7 @@ class TTreeView : public QTreeWidget, public TControl {
     KDL_CONTROL
     Q_PROPERTY(bool ReadOnly MEMBER readOnly_)
     Q_PROPERTY(bool ShowRoot READ ShowRoot WRITE SetShowRoot)
-    Q_PROPERTY(bool ShowLines MEMBER showLines_)
+    Q_PROPERTY(bool ShowLines READ ShowLines WRITE SetShowLines)
     Q_PROPERTY(bool HideSelection READ HideSelection WRITE SetHideSelection)
     Q_PROPERTY(int Indent READ Indent WRITE SetIndent)
     Q_PROPERTY(TImageList* Images READ Images WRITE SetImages)
@@ -22,6 +22,11 @@ public:
     explicit TTreeView(QWidget* parent = nullptr);
 
     bool ShowRoot() const { return rootIsDecorated(); }
+    bool ShowLines() const { return showLines_; }
+    void SetShowLines(bool on) {
+        showLines_ = on;
+        viewport()->update();
+    }
     void SetShowRoot(bool on) { setRootIsDecorated(on); }
     bool HideSelection() const { return hideSelection_; }
     void SetHideSelection(bool on);
@@ -49,6 +54,12 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Dotted lines from each node to its parent and on to its later siblings,
+    // and the +/- button of a node with children; none at the root level
+    // unless ShowRoot is on.
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+    // A node whose caption is cut short shows the whole caption as its hint.
+    bool ShowOwnHint(const QPoint& globalPos, QWidget* at) override;
 
 private:
     void refreshIcons();

@@ -100,7 +100,7 @@ WHOLE_DATABASE_CONTENTS = "Obsah"
 
 LINE_WIDTH = 200            # word processors wrap their RTF output about here
 SLACK = 16
-TEXT_WIDTH_TWIPS = 9000     # table width: fits A4 with the program's print margins
+TEXT_WIDTH_TWIPS = 5700     # table width: fits the viewer at the window's first size, and A4 in print
 TWIPS_PER_PIXEL = 15        # pictures are drawn for 96 dpi
 
 
@@ -418,10 +418,13 @@ class RtfWriter:
     def picture(self, name: str, caption: str) -> None:
         data = read_file(os.path.join(self.pictures_dir, name))
         width, height = png_size(data, name)
+        # Shown no wider than the text column, keeping the picture's proportions.
+        goal_width = min(width * TWIPS_PER_PIXEL, TEXT_WIDTH_TWIPS)
+        goal_height = height * TWIPS_PER_PIXEL * goal_width // (width * TWIPS_PER_PIXEL)
         self.parts.append(
             "\\pard\\qc\\keepn\\sb120\\sa60" + BODY
             + "{\\pict\\pngblip\\picw%d\\pich%d\\picwgoal%d\\pichgoal%d\r\n"
-            % (width, height, width * TWIPS_PER_PIXEL, height * TWIPS_PER_PIXEL)
+            % (width, height, goal_width, goal_height)
             + data.hex() + "}\\par\r\n")
         if caption:
             self.parts.append("\\pard\\qc\\sa200\\plain\\f0\\fs20\\cf4\\i " + self.runs(caption) + "\\i0\\par\r\n")
