@@ -43,6 +43,10 @@ QString TRTFLabel::PlainText() const {
     return renderer_->Text();
 }
 
+const QTextDocument* TRTFLabel::RenderedDocument() const {
+    return renderer_->document();
+}
+
 void TRTFLabel::paintEvent(QPaintEvent* event) {
     TLabel::paintEvent(event); // the background unless transparent; the caption stays empty
     if (rtf_.isEmpty()) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QTextDocument;
 class TRichEdit;
 
 class TRTFLabel : public TLabel {
@@ -18,8 +19,9 @@ public:
     QString RichText() const { return rtf_; }
     // Shown at the next paint; assigning does not repaint by itself.
     void SetRichText(const QString& rtf) { rtf_ = rtf; }
-    // The text the last paint showed (CR LF line breaks).
+    // The text the last paint showed (CR LF line breaks), and the document it came from.
     QString PlainText() const;
+    const QTextDocument* RenderedDocument() const;
     // The bytes the viewer reads: RTF in ASCII with other characters as \uN
     // escapes, or plain text in UTF-8.
     static QByteArray bytesOf(const QString& richText);

@@ -2,6 +2,9 @@
 // mouse and keyboard, missing and unreadable documents, the menu commands.
 #include "app/mainform.h"
 #include "app/registration.h"
+#include "controls/advancedpanel.h"
+#include "controls/mflabel.h"
+#include "controls/rtflabel.h"
 #include "menus/decopopupmenu.h"
 #include "menus/menubar.h"
 #include "platform/application.h"
@@ -22,6 +25,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -344,4 +349,62 @@ TEST(MainWindowData, DocumentsComeFromDataBesideTheExecutableNotTheWorkingFolder
     QDir::setCurrent(previous);
 }
 
+} // namespace
+
+namespace {
+TEST(MainWindowDecorations, StatusNoticeRunsHoverLabelAndTheirPlaces) {
+    registerAllComponents();
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* notice = form.findChild<TRTFLabel*>("RTFLabel1");
+    ASSERT_TRUE(notice);
+    notice->grab();
+    struct Run {
+        QString text;
+        bool bold, underline;
+        QColor colour;
+        bool operator==(const Run&) const = default;
+    };
+    QList<Run> runs;
+    for (QTextBlock b = notice->RenderedDocument()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            runs.append({it.fragment().text(), f.fontWeight() >= QFont::Bold, f.fontUnderline(),
+                         f.foreground().color()});
+        }
+    const QColor black(0, 0, 0), blue(0, 0, 255), darkRed(128, 0, 0), red(255, 0, 0);
+    const QList<Run> expected = {{"T", true, false, black},     {"ento ", false, false, black},
+                                 {"program", true, true, blue}, {" ", false, false, black},
+                                 {"j", true, false, black},     {"e ", false, false, black},
+                                 {"F", true, false, darkRed},   {"REEWARE", true, false, red},
+                                 {"!", true, false, black},     {" ", false, false, black}};
+    EXPECT_EQ(runs.size(), expected.size());
+    for (int i = 0; i < std::min(runs.size(), expected.size()); ++i)
+        EXPECT_TRUE(runs[i] == expected[i]) << i << " " << qPrintable(runs[i].text);
+    EXPECT_EQ(notice->RenderedDocument()->begin().charFormat().fontFamilies().toStringList().value(0),
+              "Arial");
+
+    // The notice stays at (256, 2) of the status bar whatever the window's width.
+    for (int width : {800, 500}) {
+        form.SetClientWidth(width);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(notice->geometry(), QRect(256, 2, 165, 17));
+    }
+
+    // "O programu..." is yellow, red under the pointer, yellow again after.
+    auto* label = form.findChild<TMFLabel*>("MFLabel1");
+    EXPECT_EQ(label->Font().color, clYellow);
+    EXPECT_EQ(label->Font().height, -19);
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(label, &enter);
+    EXPECT_EQ(label->Font().color, clRed);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(label, &leave);
+    EXPECT_EQ(label->Font().color, clYellow);
+    auto* panel = form.findChild<TAdvancedPanel*>("AdvancedPanel1");
+    EXPECT_EQ(panel->height(), 26);
+    EXPECT_EQ(panel->BevelOuter().Style, Panel::bvRaised);
+    EXPECT_EQ(panel->Wallpaper().Bitmap.pixmap.size(), QSize(50, 50));
+}
 } // namespace
