@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -406,5 +408,34 @@ TEST(MainWindowDecorations, StatusNoticeRunsHoverLabelAndTheirPlaces) {
     EXPECT_EQ(panel->height(), 26);
     EXPECT_EQ(panel->BevelOuter().Style, Panel::bvRaised);
     EXPECT_EQ(panel->Wallpaper().Bitmap.pixmap.size(), QSize(50, 50));
+}
+} // namespace
+
+namespace {
+TEST(MainWindowDecorations, ACutCaptionInTheTreeShowsWholeAsItsHint) {
+    registerAllComponents();
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TTreeView* tree = form.TreeView1;
+    tree->expandAll();
+    QCoreApplication::processEvents();
+    QTreeWidgetItem *cut = nullptr, *whole = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QRect r = tree->visualItemRect(*it);
+        const int end =
+            r.left() + tree->iconSize().width() + 4 + tree->fontMetrics().horizontalAdvance((*it)->text(0));
+        if (r.isValid() && r.bottom() < tree->viewport()->height())
+            (end > tree->viewport()->width() ? cut : whole) = *it;
+    }
+    ASSERT_TRUE(cut && whole);
+    auto hintAt = [&](QTreeWidgetItem* item) {
+        const QPoint local = tree->visualItemRect(item).center();
+        QHelpEvent help(QEvent::ToolTip, local, tree->viewport()->mapToGlobal(local));
+        QApplication::sendEvent(tree->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(hintAt(whole), QString()); // the tree shows no hints otherwise
+    EXPECT_EQ(hintAt(cut), cut->text(0));
 }
 } // namespace
