@@ -151,7 +151,7 @@ std::vector<ReaderCase> readerCases() {
         {"skipped destinations",
          "{\\rtf1{\\info{\\title T}{\\author X}}{\\*\\unknown x{y}}{\\header H}{\\footer "
          "F}{\\stylesheet{\\s1 S;}}"
-         "A{\\footnote N}{\\*\\bkmkstart b}{\\annotation C}B{\\*\\panose 0}}",
+         "A{\\*\\bkmkstart b}{\\annotation C}B{\\*\\panose 0}}",
          QStringLiteral("AB")},
         {"unknown control words are ignored but their text shows", "{\\rtf1 A\\foo12 B{\\bar C}}",
          QStringLiteral("ABC")},
@@ -294,6 +294,69 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_EQ(stored.pixelColor(0, 0), QColor(255, 0, 0));
              EXPECT_EQ(stored.pixelColor(1, 0), QColor(0, 255, 0));
          }},
+        // A stray \* in mid-group marks nothing.
+        {"a stray star inside a group", "{\\rtf1\\ansi{\\loch\\f0\\i0\\*\\cs7\\cf0 The quick brown fox}\\par}",
+         QStringLiteral("The quick brown fox")},
+        {"a stray star at the top level", "{\\rtf1\\ansi A\\*\\foo B\\par C}", QStringLiteral("AB\r\nC")},
+        {"a star after text in a group", "{\\rtf1{x\\*\\foo y}z}", QStringLiteral("xyz")},
+        {"list and document destinations without a star",
+         "{\\rtf1\\ansi{\\list{\\listlevel{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}{\\listname "
+         "MyList;}\\listid1}{\\listoverride\\listid1{\\lfolevel x}}{\\generator Gen 1.0;}{\\title T}"
+         "{\\falt Alt}{\\sp{\\sn a}{\\sv b}}{\\formfield{\\ffname n}}{\\xmlopen x}Body\\par}",
+         QStringLiteral("Body")},
+        {"mac and other charsets",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset78 Osaka;}{\\f1\\fcharset77 Times;}{\\f2\\fcharset254 Term;}"
+         "{\\f3\\fcharset88 CE;}{\\f4\\fcharset130 Johab;}{\\f5\\fcharset81 Big;}{\\f6\\fcharset80 Gb;}"
+         "{\\f7\\fcharset79 Kor;}}"
+         "\\f0\\'82\\'a0\\f1\\'8e\\f2\\'b0\\f3\\'9e\\f5\\'a4\\'40\\f6\\'b0\\'a1\\f7\\'b0\\'a1\\f4\\'88\\'61}",
+         QString::fromUtf16(u"あé░ě一啊가가")},
+        {"a lone lead byte reads in the document's page",
+         "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'82\\'a0\\'9a\\par}",
+         QStringLiteral("あš")},
+        {"footnote marks number the notes, which follow the body",
+         "{\\rtf1\\aftnnrlc A{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} One}"
+         " B{\\super\\chftn}{\\footnote\\ftnalt\\pard{\\super\\chftn} End}"
+         " C{\\super\\chftn}{\\footnote \\pard{\\super\\chftn} Two}"
+         " D{\\super\\chftn}{\\footnote\\ftnalt\\pard{\\super\\chftn} End2}\\par}",
+         QStringLiteral("A1 Bi C2 Dii\r\n\r\n1 One\r\n2 Two\r\ni End\r\nii End2"),
+         [](const QTextDocument& d) {
+             EXPECT_EQ(formatAt(d, 1).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+             EXPECT_TRUE(d.findBlockByNumber(1).blockFormat().hasProperty(
+                 QTextFormat::BlockTrailingHorizontalRulerWidth));
+         }},
+        {"a note in mid-paragraph leaves the paragraph whole",
+         "{\\rtf1 one {\\chftn}{\\footnote\\pard\\plain\\b note\\par more} two\\par}",
+         QStringLiteral("one 1 two\r\n\r\nnote\r\nmore")},
+        {"fields inside a field's instruction add nothing",
+         "{\\rtf1 Dear {\\field{\\*\\fldinst IF {\\field{\\*\\fldinst MERGEFIELD x}{\\fldrslt X}} = \"\" "
+         "\"Sir\"}{\\fldrslt Sir}}.}",
+         QStringLiteral("Dear Sir.")},
+        {"symbol fields with no result show the symbol",
+         "{\\rtf1 a{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\" \\\\s 10}{\\fldrslt }}"
+         "b{\\field{\\*\\fldinst SYMBOL 0x41 \\\\f Symbol}{\\fldrslt}}"
+         "c{\\field{\\*\\fldinst SYMBOL 8364 \\\\u}}d{\\field{\\*\\fldinst SYMBOL 97}{\\fldrslt x}}}",
+         QString::fromUtf16(u"a•bΑc€dx")},
+        {"the whole symbol table",
+         "{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0 \\'7e\\'bd\\'be\\'bf\\'c0\\'cf\\'e1\\'e6\\'ef\\'f1"
+         "\\'f3\\'f4\\'fe}",
+         QString::fromUtf16(u"∼⏐⎯↵ℵ∉〈⎛⎪〉⌠⎮⎭")},
+        {"symbol fonts are known by name",
+         "{\\rtf1{\\fonttbl{\\f0\\fcharset0 Symbol;}{\\f1\\fnil Wingdings;}{\\f2\\fcharset2 Webdings;}"
+         "{\\f3\\fcharset2 Wingdings 2;}{\\f4\\fcharset2 Marlett;}{\\f5\\fcharset2 MT Extra;}}"
+         "\\f0 p\\f1\\'a7\\f2 abc\\f3 a\\f4 a\\f5 a}",
+         QString::fromUtf16(u"π▪\uF061\uF062\uF063\uF061\uF061\uF061"),
+         [](const QTextDocument& d) {
+             EXPECT_EQ(formatAt(d, 2).fontFamilies().toStringList(), QStringList{"Webdings"});
+             EXPECT_EQ(formatAt(d, 5).fontFamilies().toStringList(), QStringList{"Wingdings 2"});
+         }},
+        {"spaces and breaks", "{\\rtf1 a\\emspace b\\enspace c\\qmspace d\\column e\\lbr1 f}",
+         QString::fromUtf16(u"a\u2003b\u2002c\u2005d\r\ne\r\nf")},
+        {"a text box shows where it is anchored",
+         "{\\rtf1 Before {\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt\\pard Boxed\\par "
+         "text}}{\\shprslt{\\*\\do\\dobxcolumn{\\dptxbxtext\\pard Boxed}}}} after\\par}",
+         QStringLiteral("Before \r\nBoxed\r\ntext\r\n after")},
+        {"an old drawing's text box", "{\\rtf1 A{\\*\\do\\dobxpage\\dptxbx{\\dptxbxtext\\pard In box\\par}}B}",
+         QStringLiteral("A\r\nIn box\r\nB")},
         {"characters that would split blocks stay out", "{\\rtf1 a\\u8233?b\\u-560?\\'0d\\'0ac\\u0?}",
          QStringLiteral("a\r\nbc")},
     };
