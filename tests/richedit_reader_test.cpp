@@ -233,14 +233,68 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_EQ(table->cellAt(0, 1).firstCursorPosition().block().text(), "B1");
              EXPECT_EQ(table->cellAt(1, 0).firstCursorPosition().block().text(), "C");
          }},
+        {"cells merged across: marked, and by their edges",
+         "{\\rtf1\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\intbl AB\\cell\\cell C\\cell\\row"
+         "\\trowd\\cellx2000\\cellx3000\\intbl Wide\\cell D\\cell\\row"
+         "\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl E\\cell F\\cell G\\cell\\row\\pard}",
+         QStringLiteral("\r\nAB\r\nC\r\nWide\r\nD\r\nE\r\nF\r\nG\r\n"),
+         [](const QTextDocument& d) {
+             auto* table = qobject_cast<QTextTable*>(d.rootFrame()->childFrames().value(0));
+             ASSERT_NE(table, nullptr);
+             EXPECT_EQ(table->columns(), 3);
+             EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
+             EXPECT_EQ(table->cellAt(1, 0).columnSpan(), 2);
+             EXPECT_EQ(table->cellAt(1, 2).firstCursorPosition().block().text(), "D");
+             EXPECT_EQ(table->cellAt(2, 1).firstCursorPosition().block().text(), "F");
+         }},
+        {"cells merged down",
+         "{\\rtf1\\trowd\\clvmgf\\cellx1000\\cellx2000\\intbl Tall\\cell A\\cell\\row"
+         "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl\\cell B\\cell\\row"
+         "\\trowd\\cellx1000\\cellx2000\\intbl C\\cell D\\cell\\row\\pard}",
+         QStringLiteral("\r\nTall\r\nA\r\nB\r\nC\r\nD\r\n"),
+         [](const QTextDocument& d) {
+             auto* table = qobject_cast<QTextTable*>(d.rootFrame()->childFrames().value(0));
+             ASSERT_NE(table, nullptr);
+             EXPECT_EQ(table->cellAt(0, 0).rowSpan(), 2);
+             EXPECT_EQ(table->cellAt(2, 0).rowSpan(), 1);
+             EXPECT_EQ(table->cellAt(1, 1).firstCursorPosition().block().text(), "B");
+         }},
+        {"a nested table is a table in its cell",
+         "{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl X\\par\\itap2 n1\\nestcell n2\\nestcell"
+         "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}"
+         "\\pard\\intbl\\itap1 after\\cell Y\\cell\\row\\pard}",
+         QStringLiteral("\r\nX\r\nn1\r\nn2\r\nafter\r\nY\r\n"),
+         [](const QTextDocument& d) {
+             auto* outer = qobject_cast<QTextTable*>(d.rootFrame()->childFrames().value(0));
+             ASSERT_NE(outer, nullptr);
+             EXPECT_EQ(outer->rows(), 1);
+             EXPECT_EQ(outer->columns(), 2);
+             auto* inner = qobject_cast<QTextTable*>(outer->childFrames().value(0));
+             ASSERT_NE(inner, nullptr);
+             EXPECT_EQ(inner->rows(), 1);
+             EXPECT_EQ(inner->columns(), 2);
+             EXPECT_EQ(inner->cellAt(0, 1).firstCursorPosition().block().text(), "n2");
+             EXPECT_DOUBLE_EQ(inner->format().columnWidthConstraints().value(0).rawValue(), 1000 / 15.0);
+             EXPECT_EQ(outer->cellAt(0, 1).firstCursorPosition().block().text(), "Y");
+         }},
+        {"cell shading, borders and row alignment",
+         "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\trowd\\trqc\\clcbpat1\\clbrdrt\\brdrs\\brdrw30"
+         "\\clbrdrb\\brdrnone\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row\\pard}",
+         QStringLiteral("\r\nA\r\nB\r\n"),
+         [](const QTextDocument& d) {
+             auto* table = qobject_cast<QTextTable*>(d.rootFrame()->childFrames().value(0));
+             ASSERT_NE(table, nullptr);
+             EXPECT_EQ(table->format().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+             const QTextTableCellFormat a = table->cellAt(0, 0).format().toTableCellFormat();
+             EXPECT_EQ(a.background().color(), QColor(255, 0, 0));
+             EXPECT_DOUBLE_EQ(a.topBorder(), 2);
+             EXPECT_EQ(a.topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+             EXPECT_DOUBLE_EQ(a.bottomBorder(), 0);
+             EXPECT_FALSE(table->cellAt(0, 1).format().hasProperty(QTextFormat::BackgroundBrush));
+         }},
         {"a cut-off table shows what was read", "{\\rtf1\\trowd\\cellx1000\\intbl A\\cell B",
          // a table can neither open nor close a document: empty lines stand around it
          QStringLiteral("\r\nA\r\nB\r\n")},
-        {"nested table cells are flattened into the outer cell",
-         "{\\rtf1\\trowd\\cellx3000\\intbl X\\par\\itap2 n1\\nestcell "
-         "n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000"
-         "\\cellx2000\\nestrow}{\\nonesttables\\par}\\itap1\\cell\\row}",
-         QStringLiteral("\r\nX\r\nn1\r\nn2\r\n\r\n")},
         {"a cut-off file shows what was read", "{\\rtf1 Hello {\\b wor", QStringLiteral("Hello wor")},
         {"text after the document's end is ignored", "{\\rtf1 In}Out", QStringLiteral("In")},
         {"byte-order mark and white space before the signature", "\xEF\xBB\xBF \r\n{\\rtf1 ok}",
@@ -421,10 +475,30 @@ TEST(RtfReader, DeepNestingKeepsTheTextWithoutExhaustingTheStack) {
     QTextDocument document;
     ASSERT_TRUE(readRtf(rtf, &document));
     EXPECT_EQ(viewerText(document), "adeepz");
+    // Past the limit, a skipped destination or a format change deep down ends with its group.
+    const QByteArray skipped = "{\\rtf1 a" + QByteArray(3000, '{') + "{\\*\\foo x}{\\v h}y{\\info z}w" +
+                               QByteArray(3000, '}') + "b{c}}";
+    ASSERT_TRUE(readRtf(skipped, &document));
+    EXPECT_EQ(viewerText(document), "ahywbc");
     // Below the limit formats are restored as usual.
     const QByteArray shallow = "{\\rtf1 a" + QByteArray(500, '{') + "\\b b" + QByteArray(500, '}') + "c}";
     ASSERT_TRUE(readRtf(shallow, &document));
     EXPECT_EQ(formatAt(document, 2).fontWeight(), QFont::Normal);
+}
+
+// Depth jumps that no writer means (\itap 1 to 3, a nested row end at depth 5)
+// open the tables between; no cell's text is lost.
+TEST(RtfReader, TableDepthJumpsKeepEveryCellsText) {
+    QTextDocument document;
+    ASSERT_TRUE(readRtf("{\\rtf1\\trowd\\cellx2000\\pard\\intbl\\itap3 deep\\nestcell\\itap1 top\\cell\\row"
+                        "\\pard\\itap5 lost?\\nestrow\\pard end}",
+                        &document));
+    QStringList lines = viewerText(document).split("\r\n");
+    lines.removeAll(QString());
+    EXPECT_EQ(lines, (QStringList{"deep", "top", "lost?", "end"}));
+    auto* outer = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
+    ASSERT_NE(outer, nullptr);
+    ASSERT_FALSE(outer->childFrames().isEmpty()); // the deeper tables sit in its cell
 }
 
 TEST(PlainTextReader, EveryKindOfLineBreakIsOneBreak) {

@@ -25,8 +25,8 @@
 namespace richedit {
 namespace {
 
-// Deeper groups still show their text, but their formatting is no longer saved
-// and restored: a bound on memory and on work per brace.
+// Deeper groups still show their text, in the format of the deepest kept group:
+// their own formats are not read, a bound on memory and on work per brace.
 constexpr int kMaxGroupDepth = 1000;
 // Tables inside tables deeper than this are shown at this depth.
 constexpr int kMaxTableDepth = 16;
@@ -1053,7 +1053,8 @@ void RtfReader::controlWord(std::string_view word, bool hasParam, int param) {
         return;
     }
     case Kw::UcSkip:
-        g().ucSkip = std::clamp(param, 0, 10);
+        if (overflowDepth_ == 0)
+            g().ucSkip = std::clamp(param, 0, 10);
         return;
     case Kw::Unicode: {
         flushBytes();
@@ -1147,6 +1148,9 @@ void RtfReader::controlWord(std::string_view word, bool hasParam, int param) {
         break;
     }
     if (applyTableWord(kw, hasParam, param))
+        return;
+    // Beyond the depth limit groups share one state: their formats would leak into each other.
+    if (overflowDepth_ > 0)
         return;
     applyCharWord(kw, hasParam, param);
     applyParaWord(kw, hasParam, param);
@@ -1975,7 +1979,8 @@ void RtfReader::writeParagraph(QTextCursor& cursor, const Paragraph& paragraph, 
                                             : paragraph.runs.front().format;
     if (intoCurrentBlock) {
         cursor.setBlockFormat(format);
-        cursor.setBlockCharFormat(blockChars);
+        // Merged, not set: the first block of a table cell carries the cell's own format.
+        cursor.mergeBlockCharFormat(blockChars);
     } else {
         cursor.insertBlock(format, blockChars);
     }
