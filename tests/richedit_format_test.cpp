@@ -159,7 +159,17 @@ TEST(FormatRange, ContentChangesAreSeenWithoutARelease) {
     edit.FormatRange(request, false); // leaves a layout in the cache
     for (int i = 0; i < 50; ++i)
         edit.AppendLine("more");
-    EXPECT_GT(paginate(edit, rect).size(), before);
+    // As the print run does: paginate straight away, with no release between.
+    const int n = edit.TextLength();
+    std::vector<int> rounds;
+    int p = 0;
+    do {
+        request.firstChar = p;
+        p = edit.FormatRange(request, false);
+        rounds.push_back(p);
+    } while (p < n && p > request.firstChar && rounds.size() < 1000);
+    EXPECT_EQ(rounds.back(), n);
+    EXPECT_GT(rounds.size(), before);
 }
 
 TEST(FormatRange, TablesAndDegenerateRectanglesFinish) {

@@ -107,7 +107,9 @@ std::vector<ReaderCase> readerCases() {
         {"unicode with two fallback characters", "{\\rtf1\\uc2\\u269\\'e8\\'e8x\\u269 ab}",
          QStringLiteral("čxč")},
         {"negative unicode values wrap to 16 bits", "{\\rtf1\\u-4064?}", QString(QChar(0xF020))},
-        {"skip count belongs to its group", "{\\rtf1{\\uc2\\u269 ab}\\u269 a}", QStringLiteral("čč")},
+        // The fallback after the group is longer than one character: a skip count
+        // left at 2 would eat "?x", which the closing brace cannot save.
+        {"skip count belongs to its group", "{\\rtf1{\\uc2\\u269 ab}\\u269 ?xy}", QStringLiteral("ččxy")},
         {"a group end stops the skipping", "{\\rtf1{\\uc3\\u269}xy}", QStringLiteral("čxy")},
         {"special characters",
          "{\\rtf1 a\\~b\\-c\\_d\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\tab e\\line "

@@ -32,7 +32,9 @@ constexpr int kMaxGroupDepth = 1000;
 constexpr int kMaxTableDepth = 16;
 // Cells one table may hold in Qt's grid (rows times columns); a table that
 // would need more is shown as one paragraph per cell.
-constexpr qint64 kMaxTableGridCells = 250'000;
+constexpr qint64 kMaxTableGridCells = 60'000;
+// Tables one document may hold as Qt tables; later ones are shown as paragraphs.
+constexpr int kMaxTables = 5000;
 constexpr int kDefaultHalfPoints = 24;
 
 // clang-format off
@@ -273,8 +275,23 @@ struct TableCell {
 };
 
 struct TableRow {
-    RowDefinition definition;
+    std::shared_ptr<const RowDefinition> definition; // rows that share a definition share one copy
     std::vector<TableCell> cells;
+};
+
+// A row definition being written, and the copy rows share until it changes.
+struct DefinitionSlot {
+    RowDefinition value;
+    std::shared_ptr<const RowDefinition> shared;
+    RowDefinition& edit() {
+        shared.reset();
+        return value;
+    }
+    std::shared_ptr<const RowDefinition> snapshot() {
+        if (!shared)
+            shared = std::make_shared<const RowDefinition>(value);
+        return shared;
+    }
 };
 
 struct Table {
@@ -286,7 +303,7 @@ struct TableLevel {
     Table table;
     std::vector<TableCell> rowCells;
     TableCell cell;
-    RowDefinition definition; // for nested tables: from \nesttableprops
+    DefinitionSlot definition; // for nested tables: from \nesttableprops
 };
 
 struct Field {
@@ -381,7 +398,7 @@ private:
     void endCell(int level);
     void endRow(int level);
     int paragraphDepth();
-    RowDefinition& definitionAt(int level);
+    DefinitionSlot& definitionAt(int level);
     void openLevels(int depth);
     void closeLevelsAbove(int depth);
     void flushTable() { closeLevelsAbove(0); }
@@ -438,10 +455,11 @@ private:
 
     Paragraph paragraph_;
     bool pageBreakPending_ = false;
-    RowDefinition rowDefinition_; // the outermost table's
+    DefinitionSlot rowDefinition_; // the outermost table's
     int definitionLevel_ = 1;     // the table depth row words describe
     std::vector<TableLevel> levels_; // tables being read, outermost first
     qint64 gridCells_ = 0;           // cells of all tables in Qt's grids so far
+    int tableCount_ = 0;             // tables in Qt's grids so far
 
     std::vector<Field> fields_;
     PictureData picture_;
@@ -1325,14 +1343,14 @@ bool RtfReader::applyTableWord(Kw kw, bool hasParam, int param) {
         return true;
     case Kw::RowDefaults:
         definitionLevel_ = g().tableProps ? nestedLevel() : 1;
-        definitionAt(definitionLevel_) = RowDefinition{};
+        definitionAt(definitionLevel_).edit() = RowDefinition{};
         return true;
     default:
         break;
     }
     if (kw < Kw::RowLeft || kw > Kw::RowAlignRight)
         return false;
-    RowDefinition& row = definitionAt(definitionLevel_);
+    RowDefinition& row = definitionAt(definitionLevel_).edit();
     CellDefinition& cell = row.pending;
     switch (kw) {
     case Kw::RowLeft:
@@ -1650,11 +1668,11 @@ void RtfReader::endRow(int level) {
         endCell(level);
     TableLevel& table = levels_.back();
     if (!table.rowCells.empty())
-        table.table.rows.push_back(TableRow{definitionAt(level), std::move(table.rowCells)});
+        table.table.rows.push_back(TableRow{definitionAt(level).snapshot(), std::move(table.rowCells)});
     table.rowCells.clear();
 }
 
-RowDefinition& RtfReader::definitionAt(int level) {
+DefinitionSlot& RtfReader::definitionAt(int level) {
     if (level <= 1)
         return rowDefinition_;
     openLevels(level);
@@ -1676,7 +1694,8 @@ void RtfReader::closeLevelsAbove(int depth) {
             level.rowCells.push_back(std::move(level.cell));
         if (!level.rowCells.empty())
             level.table.rows.push_back(
-                TableRow{levels_.empty() ? rowDefinition_ : level.definition, std::move(level.rowCells)});
+                TableRow{levels_.empty() ? rowDefinition_.snapshot() : level.definition.snapshot(),
+                         std::move(level.rowCells)});
         if (definitionLevel_ > int(levels_.size()))
             definitionLevel_ = 1;
         if (level.table.rows.empty())
@@ -1743,18 +1762,29 @@ QTextTable* RtfReader::writeTable(QTextCursor& cursor, Table& table) {
     size_t widest = 1;
     for (const TableRow& row : rows) {
         widest = std::max(widest, row.cells.size());
-        if (row.definition.cells.size() < row.cells.size())
+        if (row.definition->cells.size() < row.cells.size())
             byEdges = false;
     }
     const auto rightEdge = [](int previous, const CellDefinition& cell) {
         return std::max(cell.right, previous + 1);
     };
+    // Every table needs a grid at least as wide as its widest row.
+    if (tableCount_ >= kMaxTables || gridCells_ + qint64(rows.size()) * qint64(widest) > kMaxTableGridCells) {
+        writeTableFlat(cursor, table, false);
+        return nullptr;
+    }
     if (byEdges) {
+        const RowDefinition* previousDefinition = nullptr;
+        size_t previousCells = 0;
         for (const TableRow& row : rows) {
-            int previous = row.definition.left;
+            if (row.definition.get() == previousDefinition && row.cells.size() <= previousCells)
+                continue; // the same edges again
+            previousDefinition = row.definition.get();
+            previousCells = row.cells.size();
+            int previous = row.definition->left;
             edges.push_back(previous);
             for (size_t i = 0; i < row.cells.size(); ++i) {
-                previous = rightEdge(previous, row.definition.cells[i]);
+                previous = rightEdge(previous, row.definition->cells[i]);
                 edges.push_back(previous);
             }
         }
@@ -1770,6 +1800,7 @@ QTextTable* RtfReader::writeTable(QTextCursor& cursor, Table& table) {
         return nullptr;
     }
     gridCells_ += gridCells;
+    ++tableCount_;
     const auto edgeColumn = [&](int edge) {
         return int(std::lower_bound(edges.begin(), edges.end(), edge) - edges.begin());
     };
@@ -1779,10 +1810,10 @@ QTextTable* RtfReader::writeTable(QTextCursor& cursor, Table& table) {
     for (size_t r = 0; r < rows.size(); ++r) {
         TableRow& row = rows[r];
         std::fill(here.begin(), here.end(), -1);
-        int previous = row.definition.left;
+        int previous = row.definition->left;
         int last = -1; // the row's last placed cell
         for (size_t i = 0; i < row.cells.size() && i < size_t(columns); ++i) {
-            const CellDefinition* definition = i < row.definition.cells.size() ? &row.definition.cells[i] : nullptr;
+            const CellDefinition* definition = i < row.definition->cells.size() ? &row.definition->cells[i] : nullptr;
             int first = int(i), end = int(i) + 1;
             if (byEdges) {
                 const int right = rightEdge(previous, *definition);
@@ -1818,7 +1849,7 @@ QTextTable* RtfReader::writeTable(QTextCursor& cursor, Table& table) {
         std::swap(above, here);
     }
 
-    const RowDefinition& firstRow = rows.front().definition;
+    const RowDefinition& firstRow = *rows.front().definition;
     QTextTableFormat format;
     format.setCellSpacing(0);
     format.setCellPadding(3);
@@ -1826,8 +1857,8 @@ QTextTable* RtfReader::writeTable(QTextCursor& cursor, Table& table) {
     bool borders = false;
     int left = INT_MAX;
     for (const TableRow& row : rows) {
-        borders |= row.definition.borders;
-        left = std::min(left, row.definition.left);
+        borders |= row.definition->borders;
+        left = std::min(left, row.definition->left);
     }
     format.setBorder(borders ? 1 : 0);
     format.setBorderBrush(QColor(Qt::black));
