@@ -119,6 +119,16 @@ std::vector<ReaderCase> readerCases() {
         {"paragraphs; the last mark ends the last line", "{\\rtf1 one\\par two\\par\n}",
          QStringLiteral("one\r\ntwo")},
         {"empty paragraphs are kept", "{\\rtf1 a\\par\\par b}", QStringLiteral("a\r\n\r\nb")},
+        // Runs of plain empty paragraphs may share a block as empty lines; spacing keeps them apart.
+        {"runs of empty paragraphs",
+         "{\\rtf1 a\\par\\par\\par\\par\\sa240\\par\\par\\pard\\par\\par b\\par}",
+         QStringLiteral("a\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nb"),
+         [](const QTextDocument& d) {
+             int spaced = 0;
+             for (QTextBlock block = d.begin(); block.isValid(); block = block.next())
+                 spaced += block.blockFormat().bottomMargin() > 0;
+             EXPECT_EQ(spaced, 2);
+         }},
         {"line ends in the source are not text", "{\\rtf1 ab\r\ncd\nef}", QStringLiteral("abcdef")},
         {"nested groups restore formats", "{\\rtf1 a{\\b b{\\i c}d}e}", QStringLiteral("abcde"),
          [](const QTextDocument& d) {

@@ -208,6 +208,7 @@ struct ParaState {
     bool pageBreakBefore = false;
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
     QList<QTextOption::Tab> tabs; // positions in twips
+    bool operator==(const ParaState&) const = default;
 };
 
 struct Group {
@@ -446,12 +447,22 @@ private:
 
     std::string pendingBytes_; // cheaper than QByteArray for the many one-byte escapes
     int pendingCodePage_ = 0;
+    int tableCodePage_ = INT_MIN; // the page of table_, looked up once for a run of the same page
+    const ByteTable* table_ = nullptr;
+    QString decoded_;
     // The code page of the last font asked about; the font table resets it.
     int codePageFont_ = INT_MIN, codePageDocument_ = 0, codePage_ = 0;
 
     CharState formatState_;
     QTextCharFormat format_;
     bool formatValid_ = false;
+    std::vector<std::pair<CharState, QTextCharFormat>> formatCache_; // cleared when fonts or colours change
+    struct BlockFormatEntry {
+        ParaState para;
+        bool pageBreakBefore, rule;
+        QTextBlockFormat format;
+    };
+    std::vector<BlockFormatEntry> blockFormatCache_;
 
     Paragraph paragraph_;
     bool pageBreakPending_ = false;
@@ -477,6 +488,8 @@ private:
     bool pendingMarkEndnote_ = false;
     QString noteMarkText_; // the mark inside the current note
 
+    int emptyLines_ = 0; // lines of the last block when it holds only empty paragraphs
+    QTextCharFormat emptyLinesFormat_;
     QTextCursor cursor_;
     bool cursorBlockEmpty_ = true; // the cursor's block is fresh: the next paragraph goes into it
 };
@@ -534,13 +547,15 @@ void RtfReader::finishDocument() {
 
 void RtfReader::readText() {
     // Plain bytes up to the next special character, taken at once.
+    static const auto stops = [] {
+        std::array<bool, 256> table{};
+        for (const unsigned char c : {'{', '}', '\\', '\r', '\n'})
+            table[c] = true;
+        return table;
+    }();
     const qsizetype start = pos_;
-    while (pos_ < size_) {
-        const char c = data_[pos_];
-        if (c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n')
-            break;
+    while (pos_ < size_ && !stops[static_cast<unsigned char>(data_[pos_])])
         ++pos_;
-    }
     if (pos_ > start) {
         groupJustOpened_ = false;
         starPending_ = false;
@@ -707,6 +722,10 @@ void RtfReader::closeGroup() {
     const Group closing = stack_.back();
     if (closing.dest == Dest::FontTable && !fontNameBytes_.isEmpty())
         commitFontName(); // no semicolon
+    if (closing.dest == Dest::FontTable || closing.dest == Dest::ColorTable) {
+        formatCache_.clear(); // formats name fonts and colours
+        formatValid_ = false;
+    }
     // A text box's last paragraph ends with it.
     if (closing.textBox && !paragraph_.runs.empty())
         endParagraph();
@@ -1060,6 +1079,8 @@ void RtfReader::controlWord(std::string_view word, bool hasParam, int param) {
         return;
     case Kw::DefFont:
         defaultFont_ = param;
+        formatCache_.clear();
+        formatValid_ = false;
         for (Group& group : stack_)
             if (group.chars.font < 0)
                 group.chars.font = param;
@@ -1507,8 +1528,22 @@ void RtfReader::flushBytes() {
         return;
     // A lead byte left without its trail reads as in the document's own single-byte page.
     const int fallback = isDoubleByteCodePage(documentCodePage_) ? 1252 : documentCodePage_;
-    const QString text =
-        decodeCodePage(pendingCodePage_, pendingBytes_.data(), qsizetype(pendingBytes_.size()), fallback);
+    const qsizetype size = qsizetype(pendingBytes_.size());
+    if (pendingCodePage_ != tableCodePage_) {
+        tableCodePage_ = pendingCodePage_;
+        table_ = byteTable(pendingCodePage_);
+    }
+    if (const ByteTable* table = table_) {
+        // Single-byte pages into a buffer kept between calls: no allocation per piece of text.
+        decoded_.resize(size);
+        char16_t* out = reinterpret_cast<char16_t*>(decoded_.data());
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = (*table)[static_cast<unsigned char>(pendingBytes_[size_t(i)])];
+        pendingBytes_.clear();
+        addText(decoded_);
+        return;
+    }
+    const QString text = decodeCodePage(pendingCodePage_, pendingBytes_.data(), size, fallback);
     pendingBytes_.clear();
     addText(text);
 }
@@ -1533,29 +1568,38 @@ void RtfReader::addText(QStringView text) {
     if (paragraph_.runs.empty() || paragraph_.runs.back().picture || paragraph_.runs.back().format != format)
         paragraph_.runs.push_back(Run{QString(), format, false});
     QString& out = paragraph_.runs.back().text;
-    out.reserve(out.size() + text.size());
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        // Characters that would break blocks or frames apart, or that Qt reserves, stay out.
-        if (u < 0x20) {
-            if (u == u'\t')
-                out.append(ch);
+    // Whole stretches at once; characters that would break blocks or frames
+    // apart, or that Qt reserves, stay out.
+    const char16_t* chars = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = chars[i];
+        const bool odd = (u < 0x20 && u != u'\t') || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC ||
+                         u == 0xFEFF || u == 0xFFFF;
+        if (!odd)
             continue;
-        }
-        if (u == 0x2029) {
+        out.append(QStringView(chars + from, i - from));
+        if (u == 0x2029)
             out.append(QChar(0x2028));
-            continue;
-        }
-        if (u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC || u == 0xFEFF || u == 0xFFFF)
-            continue;
-        out.append(ch);
+        from = i + 1;
     }
+    out.append(QStringView(chars + from, n - from));
 }
 
 const QTextCharFormat& RtfReader::currentFormat() {
     const CharState& c = g().chars;
     if (formatValid_ && c == formatState_)
         return format_;
+    // The same format object for the same state: Qt then matches it to its
+    // stored copy by pointer instead of comparing every property.
+    for (const auto& [state, format] : formatCache_)
+        if (state == c) {
+            format_ = format;
+            formatState_ = c;
+            formatValid_ = true;
+            return format_;
+        }
     QTextCharFormat f;
     const int fontIndex = c.font >= 0 ? c.font : defaultFont_;
     // Text in symbol fonts is already turned into Unicode (bullets, Greek), so
@@ -1600,6 +1644,9 @@ const QTextCharFormat& RtfReader::currentFormat() {
     format_ = f;
     formatState_ = c;
     formatValid_ = true;
+    if (formatCache_.size() >= 64)
+        formatCache_.clear();
+    formatCache_.emplace_back(c, f);
     return format_;
 }
 
@@ -1702,6 +1749,7 @@ void RtfReader::closeLevelsAbove(int depth) {
             continue;
         if (levels_.empty()) {
             writeTable(cursor_, level.table);
+            emptyLines_ = 0;
             cursor_.movePosition(QTextCursor::End);
             cursorBlockEmpty_ = true; // the block after the table waits for the next paragraph
         } else {
@@ -2004,7 +2052,22 @@ QTextBlockFormat RtfReader::blockFormat(const Paragraph& paragraph) const {
 }
 
 void RtfReader::writeParagraph(QTextCursor& cursor, const Paragraph& paragraph, bool intoCurrentBlock) {
-    const QTextBlockFormat format = blockFormat(paragraph);
+    // One block format object per paragraph state, as with character formats.
+    const QTextBlockFormat* cached = nullptr;
+    for (const BlockFormatEntry& entry : blockFormatCache_)
+        if (entry.pageBreakBefore == paragraph.pageBreakBefore && entry.rule == paragraph.rule &&
+            entry.para == paragraph.para) {
+            cached = &entry.format;
+            break;
+        }
+    if (!cached) {
+        if (blockFormatCache_.size() >= 32)
+            blockFormatCache_.clear();
+        blockFormatCache_.push_back(
+            BlockFormatEntry{paragraph.para, paragraph.pageBreakBefore, paragraph.rule, blockFormat(paragraph)});
+        cached = &blockFormatCache_.back().format;
+    }
+    const QTextBlockFormat format = *cached;
     const QTextCharFormat& blockChars = paragraph.runs.empty() || paragraph.runs.front().picture
                                             ? paragraph.markFormat
                                             : paragraph.runs.front().format;
@@ -2024,8 +2087,22 @@ void RtfReader::writeParagraph(QTextCursor& cursor, const Paragraph& paragraph, 
 }
 
 void RtfReader::emitParagraph(Paragraph&& paragraph) {
+    // A run of empty paragraphs with nothing above or below them looks the same
+    // as empty lines in one block, and costs Qt far less: up to a bound per block,
+    // each further one is a line break in the block before.
+    const ParaState& p = paragraph.para;
+    const bool plainEmpty = paragraph.runs.empty() && !paragraph.pageBreakBefore && !paragraph.rule &&
+                            p.spaceBefore == 0 && p.spaceAfter == 0 && p.lineSpacing == 0;
+    if (plainEmpty && emptyLines_ > 0 && emptyLines_ < 1000 && paragraph.markFormat == emptyLinesFormat_) {
+        cursor_.insertText(QString(QChar(0x2028)), emptyLinesFormat_);
+        ++emptyLines_;
+        return;
+    }
     writeParagraph(cursor_, paragraph, cursorBlockEmpty_);
     cursorBlockEmpty_ = false;
+    emptyLines_ = plainEmpty ? 1 : 0;
+    if (plainEmpty)
+        emptyLinesFormat_ = paragraph.markFormat;
 }
 
 // ---------------------------------------------------------------- notes
