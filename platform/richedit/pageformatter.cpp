@@ -2,10 +2,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QUrl>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -36,6 +38,85 @@ void scaleIndents(QTextDocument* document, qreal factor) {
     }
 }
 
+// Copies the blocks and tables of a frame (or table cell) to the cursor. The
+// cursor's block is fresh (empty, to be written into) when fresh is set.
+// Returns false on a frame that is not a table: the caller then clones instead.
+bool copyFrameContent(QTextFrame::iterator it, QTextCursor& cursor, bool fresh, bool cellStart) {
+    for (; !it.atEnd(); ++it) {
+        if (QTextFrame* frame = it.currentFrame()) {
+            auto* table = qobject_cast<QTextTable*>(frame);
+            if (!table)
+                return false;
+            QTextTable* copy = cursor.insertTable(table->rows(), table->columns(), table->format());
+            for (int r = 0; r < table->rows(); ++r)
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    if (cell.row() == r && cell.column() == c && (cell.rowSpan() > 1 || cell.columnSpan() > 1))
+                        copy->mergeCells(r, c, cell.rowSpan(), cell.columnSpan());
+                }
+            for (int r = 0; r < table->rows(); ++r)
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    if (cell.row() != r || cell.column() != c)
+                        continue;
+                    QTextTableCell target = copy->cellAt(r, c);
+                    target.setFormat(cell.format());
+                    QTextCursor cellCursor = target.firstCursorPosition();
+                    if (!copyFrameContent(cell.begin(), cellCursor, true, true))
+                        return false;
+                }
+            cursor = copy->lastCursorPosition();
+            cursor.movePosition(QTextCursor::NextBlock);
+            fresh = true;
+            cellStart = false;
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        if (!fresh) {
+            cursor.insertBlock(block.blockFormat(), block.charFormat());
+        } else {
+            cursor.setBlockFormat(block.blockFormat());
+            if (!cellStart) // a cell's first block carries the cell's format, set with the cell
+                cursor.setBlockCharFormat(block.charFormat());
+        }
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            cursor.insertText(fragment.fragment().text(), fragment.fragment().charFormat());
+        fresh = false;
+        cellStart = false;
+    }
+    return true;
+}
+
+// The document to lay out for a device: a copy of the source, made in one pass
+// (Qt's own clone copies everything twice).
+std::unique_ptr<QTextDocument> copyDocument(const QTextDocument& source) {
+    auto copy = std::make_unique<QTextDocument>();
+    copy->setUndoRedoEnabled(false);
+    copy->setDefaultFont(source.defaultFont());
+    copy->setDefaultTextOption(source.defaultTextOption());
+    copy->setDocumentMargin(source.documentMargin());
+    copy->setIndentWidth(source.indentWidth());
+    copy->setUseDesignMetrics(source.useDesignMetrics());
+    copy->rootFrame()->setFrameFormat(source.rootFrame()->frameFormat());
+    // Pictures: the resources the image formats name.
+    for (QTextBlock block = source.begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (format.isImageFormat()) {
+                const QUrl name(format.toImageFormat().name());
+                copy->addResource(QTextDocument::ImageResource, name,
+                                  source.resource(QTextDocument::ImageResource, name));
+            }
+        }
+    QTextCursor cursor(copy.get());
+    cursor.beginEditBlock();
+    const bool copied = copyFrameContent(source.rootFrame()->begin(), cursor, true, false);
+    cursor.endEditBlock();
+    if (!copied)
+        copy.reset(source.clone());
+    return copy;
+}
+
 } // namespace
 
 PageFormatter::PageFormatter(const QTextDocument* source) : source_(source) {}
@@ -55,7 +136,7 @@ void PageFormatter::layOut(int dpiX, int dpiY, QSizeF pageSize) {
     dpiX_ = dpiX;
     dpiY_ = dpiY;
     pageSize_ = pageSize;
-    document_.reset(source_->clone());
+    document_ = copyDocument(*source_);
     document_->setUndoRedoEnabled(false);
     scaleIndents(document_.get(), dpiX / kScreenDpi);
     QTextOption option = document_->defaultTextOption();
