@@ -1,8 +1,8 @@
 // Page formatting: the contract the print engine's pagination loop relies on.
-#include "tests/test_images.h"
 #include "platform/richedit/pageformatter.h"
 #include "platform/richedit/rtfreader.h"
 #include "platform/richedit/trichedit.h"
+#include "tests/test_images.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -181,13 +181,14 @@ TEST(FormatRange, ContentChangesAreSeenWithoutARelease) {
 // pictures at the same positions: page ends found in it are the viewer's.
 TEST(FormatRange, TheLaidOutCopyMatchesTheDocument) {
     QTextDocument source;
-    ASSERT_TRUE(readRtf("{\\rtf1{\\colortbl;\\red0\\green128\\blue0;}A {\\b bold}\\par"
-                        "\\trowd\\clvmgf\\clcbpat1\\cellx1000\\clmgf\\cellx2000\\clmrg\\cellx3000\\intbl one\\cell "
-                        "two\\cell\\cell\\row\\trowd\\clvmrg\\cellx1000\\cellx3000\\intbl\\cell in\\par\\itap2 "
-                        "n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\cellx900\\nestrow}"
-                        "\\pard\\intbl\\itap1\\cell\\row\\pard{\\pict\\pngblip\\picwgoal300\\pichgoal300 " +
-                            pngHex(Qt::blue, {2, 2}) + "}\\sa200 end\\par}",
-                        &source));
+    ASSERT_TRUE(
+        readRtf("{\\rtf1{\\colortbl;\\red0\\green128\\blue0;}A {\\b bold}\\par"
+                "\\trowd\\clvmgf\\clcbpat1\\cellx1000\\clmgf\\cellx2000\\clmrg\\cellx3000\\intbl one\\cell "
+                "two\\cell\\cell\\row\\trowd\\clvmrg\\cellx1000\\cellx3000\\intbl\\cell in\\par\\itap2 "
+                "n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\cellx900\\nestrow}"
+                "\\pard\\intbl\\itap1\\cell\\row\\pard{\\pict\\pngblip\\picwgoal300\\pichgoal300 " +
+                    pngHex(Qt::blue, {2, 2}) + "}\\sa200 end\\par}",
+                &source));
     richedit::PageFormatter formatter(&source);
     richedit::PageFormatter::Request request;
     request.rectTwips = kA4Text;
@@ -195,11 +196,13 @@ TEST(FormatRange, TheLaidOutCopyMatchesTheDocument) {
     const QTextDocument* copy = formatter.laidOutDocument();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->toRawText(), source.toRawText());
-    for (QTextBlock a = source.begin(), b = copy->begin(); a.isValid() || b.isValid(); a = a.next(), b = b.next()) {
+    for (QTextBlock a = source.begin(), b = copy->begin(); a.isValid() || b.isValid();
+         a = a.next(), b = b.next()) {
         ASSERT_TRUE(a.isValid() && b.isValid());
         EXPECT_EQ(a.position(), b.position());
         EXPECT_EQ(a.blockFormat().bottomMargin(), b.blockFormat().bottomMargin());
-        EXPECT_EQ(a.begin().fragment().charFormat().fontWeight(), b.begin().fragment().charFormat().fontWeight());
+        EXPECT_EQ(a.begin().fragment().charFormat().fontWeight(),
+                  b.begin().fragment().charFormat().fontWeight());
     }
     const auto tables = [](const QTextDocument* d) {
         std::vector<QTextTable*> found;

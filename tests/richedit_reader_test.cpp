@@ -1,17 +1,17 @@
 // The RTF and plain-text readers: input bytes -> text (CR LF breaks) and formats.
-#include "tests/test_images.h"
 #include "platform/richedit/rtfreader.h"
 #include "platform/richedit/textpositions.h"
+#include "tests/test_images.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QFontMetricsF>
-#include <QTextLayout>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextLayout>
 #include <QTextTable>
 #include <functional>
 #include <gtest/gtest.h>
@@ -120,8 +120,7 @@ std::vector<ReaderCase> readerCases() {
          QStringLiteral("one\r\ntwo")},
         {"empty paragraphs are kept", "{\\rtf1 a\\par\\par b}", QStringLiteral("a\r\n\r\nb")},
         // Runs of plain empty paragraphs may share a block as empty lines; spacing keeps them apart.
-        {"runs of empty paragraphs",
-         "{\\rtf1 a\\par\\par\\par\\par\\sa240\\par\\par\\pard\\par\\par b\\par}",
+        {"runs of empty paragraphs", "{\\rtf1 a\\par\\par\\par\\par\\sa240\\par\\par\\pard\\par\\par b\\par}",
          QStringLiteral("a\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nb"),
          [](const QTextDocument& d) {
              int spaced = 0;
@@ -361,7 +360,8 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_EQ(stored.pixelColor(1, 0), QColor(0, 255, 0));
          }},
         // A stray \* in mid-group marks nothing.
-        {"a stray star inside a group", "{\\rtf1\\ansi{\\loch\\f0\\i0\\*\\cs7\\cf0 The quick brown fox}\\par}",
+        {"a stray star inside a group",
+         "{\\rtf1\\ansi{\\loch\\f0\\i0\\*\\cs7\\cf0 The quick brown fox}\\par}",
          QStringLiteral("The quick brown fox")},
         {"a stray star at the top level", "{\\rtf1\\ansi A\\*\\foo B\\par C}", QStringLiteral("AB\r\nC")},
         {"a star after text in a group", "{\\rtf1{x\\*\\foo y}z}", QStringLiteral("xyz")},
@@ -421,7 +421,8 @@ std::vector<ReaderCase> readerCases() {
          "{\\rtf1 Before {\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt\\pard Boxed\\par "
          "text}}{\\shprslt{\\*\\do\\dobxcolumn{\\dptxbxtext\\pard Boxed}}}} after\\par}",
          QStringLiteral("Before \r\nBoxed\r\ntext\r\n after")},
-        {"an old drawing's text box", "{\\rtf1 A{\\*\\do\\dobxpage\\dptxbx{\\dptxbxtext\\pard In box\\par}}B}",
+        {"an old drawing's text box",
+         "{\\rtf1 A{\\*\\do\\dobxpage\\dptxbx{\\dptxbxtext\\pard In box\\par}}B}",
          QStringLiteral("A\r\nIn box\r\nB")},
         {"characters that would split blocks stay out", "{\\rtf1 a\\u8233?b\\u-560?\\'0d\\'0ac\\u0?}",
          QStringLiteral("a\r\nbc")},
@@ -444,11 +445,12 @@ TEST(RtfReader, Cases) {
 // symbol font is drawn in a face that has it.
 TEST(RtfReader, BulletedListItemsLineUpAndShowTheirBullet) {
     QTextDocument d;
-    ASSERT_TRUE(readRtf("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}"
-                        "{\\f2\\ftech\\fcharset2 Symbol;}}\\pard\\fi-360\\li720\\tx720\\f0\\fs24 "
-                        "{\\listtext\\f2\\'b7\\tab}first item with enough words to wrap onto a second line of text "
-                        "when laid out narrow\\par}",
-                        &d));
+    ASSERT_TRUE(
+        readRtf("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}"
+                "{\\f2\\ftech\\fcharset2 Symbol;}}\\pard\\fi-360\\li720\\tx720\\f0\\fs24 "
+                "{\\listtext\\f2\\'b7\\tab}first item with enough words to wrap onto a second line of text "
+                "when laid out narrow\\par}",
+                &d));
     d.setTextWidth(260);
     d.documentLayout()->documentSize();
     const QTextBlock block = d.begin();

@@ -196,7 +196,9 @@ int codePageForCharset(int charset) {
 // clang-format on
 
 int codePageForFontName(const QString& family) {
-    const auto is = [&](const char* name) { return family.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    const auto is = [&](const char* name) {
+        return family.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
     if (is("Symbol") || is("Symbol MT"))
         return kCodePageSymbol;
     if (is("Wingdings") || is("Wingdings 1"))
@@ -225,8 +227,7 @@ bool isDoubleByteCodePage(int codePage) {
 
 int supportedCodePage(int codePage) {
     if (codePage == kCodePageSymbol || codePage == kCodePageWingdings || codePage == kCodePageFontGlyphs ||
-        codePage == 65001 ||
-        isDoubleByteCodePage(codePage))
+        codePage == 65001 || isDoubleByteCodePage(codePage))
         return codePage;
     static std::mutex mutex;
     static std::set<int> known; // only pages iconv has: the set stays small whatever documents say

@@ -9,8 +9,8 @@ namespace richedit {
 
 // Code page numbers as Windows names them; symbol fonts get their own pseudo pages.
 enum : int {
-    kCodePageSymbol = 42,    // "Symbol" font: letters map to Greek
-    kCodePageWingdings = 43, // picture fonts used for list bullets
+    kCodePageSymbol = 42,     // "Symbol" font: letters map to Greek
+    kCodePageWingdings = 43,  // picture fonts used for list bullets
     kCodePageFontGlyphs = 44, // other symbol fonts: each byte is drawn by the font itself (U+F000 + byte)
     kCodePageMacRoman = 10000,
 };

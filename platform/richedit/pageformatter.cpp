@@ -2,12 +2,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
-#include <QUrl>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QUrl>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -51,7 +51,8 @@ bool copyFrameContent(QTextFrame::iterator it, QTextCursor& cursor, bool fresh, 
             for (int r = 0; r < table->rows(); ++r)
                 for (int c = 0; c < table->columns(); ++c) {
                     const QTextTableCell cell = table->cellAt(r, c);
-                    if (cell.row() == r && cell.column() == c && (cell.rowSpan() > 1 || cell.columnSpan() > 1))
+                    if (cell.row() == r && cell.column() == c &&
+                        (cell.rowSpan() > 1 || cell.columnSpan() > 1))
                         copy->mergeCells(r, c, cell.rowSpan(), cell.columnSpan());
                 }
             for (int r = 0; r < table->rows(); ++r)

@@ -146,7 +146,8 @@ QImage decodePicture(const PictureData& p, QSize* displaySize) {
 }
 
 QImage placeholderPicture(QSize size) {
-    QImage image(std::min(size.width(), 1024), std::min(size.height(), 1024), QImage::Format_ARGB32_Premultiplied);
+    QImage image(std::min(size.width(), 1024), std::min(size.height(), 1024),
+                 QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return image;
     image.fill(Qt::transparent);

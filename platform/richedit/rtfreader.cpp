@@ -216,11 +216,11 @@ struct Group {
     CharState chars;
     ParaState para;
     int ucSkip = 1;
-    int field = -1; // the \field this group belongs to
-    int shape = -1; // stack index of the \shp group this group is in
-    bool shapeText = false; // the shape's text box was shown: its drawn result is not
-    bool textBox = false;   // text of a text box: its own paragraphs
-    bool note = false;      // inside a footnote
+    int field = -1;          // the \field this group belongs to
+    int shape = -1;          // stack index of the \shp group this group is in
+    bool shapeText = false;  // the shape's text box was shown: its drawn result is not
+    bool textBox = false;    // text of a text box: its own paragraphs
+    bool note = false;       // inside a footnote
     bool tableProps = false; // \nesttableprops: row words describe the nested table
 };
 
@@ -251,7 +251,8 @@ struct CellDefinition {
     std::optional<QColor> shading;
     bool mergeFirst = false, merge = false;   // horizontal merge: first cell, merged into the one before
     bool vmergeFirst = false, vmerge = false; // vertical merge: first cell, merged into the one above
-    std::array<int, 4> borders{-1, -1, -1, -1}; // top, left, bottom, right: -1 unsaid, 0 none, else width in twips
+    std::array<int, 4> borders{-1, -1, -1,
+                               -1}; // top, left, bottom, right: -1 unsaid, 0 none, else width in twips
 };
 
 struct RowDefinition {
@@ -309,10 +310,10 @@ struct TableLevel {
 
 struct Field {
     QByteArray instructionBytes;
-    QString href;         // set for hyperlinks
-    char16_t symbol = 0;  // set for SYMBOL fields
+    QString href;        // set for hyperlinks
+    char16_t symbol = 0; // set for SYMBOL fields
     bool hasResult = false;
-    size_t depth = 0;     // the stack size of the field's own group
+    size_t depth = 0; // the stack size of the field's own group
 };
 
 // Footnotes and endnotes, shown after the body.
@@ -430,8 +431,8 @@ private:
     bool finished_ = false;
 
     std::vector<Group> stack_;
-    int overflowDepth_ = 0; // groups opened beyond kMaxGroupDepth
-    Group overflowSaved_;   // the deepest kept group's state, restored when the groups beyond close
+    int overflowDepth_ = 0;        // groups opened beyond kMaxGroupDepth
+    Group overflowSaved_;          // the deepest kept group's state, restored when the groups beyond close
     bool groupJustOpened_ = false; // nothing read since the last '{': where \* may stand
     bool starPending_ = false;
     int skipChars_ = 0; // characters still to drop after \uN
@@ -466,8 +467,8 @@ private:
 
     Paragraph paragraph_;
     bool pageBreakPending_ = false;
-    DefinitionSlot rowDefinition_; // the outermost table's
-    int definitionLevel_ = 1;     // the table depth row words describe
+    DefinitionSlot rowDefinition_;   // the outermost table's
+    int definitionLevel_ = 1;        // the table depth row words describe
     std::vector<TableLevel> levels_; // tables being read, outermost first
     qint64 gridCells_ = 0;           // cells of all tables in Qt's grids so far
     int tableCount_ = 0;             // tables in Qt's grids so far
@@ -1179,7 +1180,11 @@ void RtfReader::controlWord(std::string_view word, bool hasParam, int param) {
     case Kw::FootnoteStyle:
     case Kw::EndnoteStyle: {
         const std::string_view style = word.substr(kw == Kw::FootnoteStyle ? 4 : 5);
-        const int value = style == "alc" ? 1 : style == "auc" ? 2 : style == "rlc" ? 3 : style == "ruc" ? 4 : 0;
+        const int value = style == "alc"   ? 1
+                          : style == "auc" ? 2
+                          : style == "rlc" ? 3
+                          : style == "ruc" ? 4
+                                           : 0;
         (kw == Kw::FootnoteStyle ? footnoteStyle_ : endnoteStyle_) = value;
         return;
     }
@@ -1575,8 +1580,8 @@ void RtfReader::addText(QStringView text) {
     qsizetype from = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = chars[i];
-        const bool odd = (u < 0x20 && u != u'\t') || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC ||
-                         u == 0xFEFF || u == 0xFFFF;
+        const bool odd = (u < 0x20 && u != u'\t') || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1 ||
+                         u == 0xFFFC || u == 0xFEFF || u == 0xFFFF;
         if (!odd)
             continue;
         out.append(QStringView(chars + from, i - from));
@@ -1861,7 +1866,8 @@ QTextTable* RtfReader::writeTable(QTextCursor& cursor, Table& table) {
         int previous = row.definition->left;
         int last = -1; // the row's last placed cell
         for (size_t i = 0; i < row.cells.size() && i < size_t(columns); ++i) {
-            const CellDefinition* definition = i < row.definition->cells.size() ? &row.definition->cells[i] : nullptr;
+            const CellDefinition* definition =
+                i < row.definition->cells.size() ? &row.definition->cells[i] : nullptr;
             int first = int(i), end = int(i) + 1;
             if (byEdges) {
                 const int right = rightEdge(previous, *definition);
@@ -1918,9 +1924,9 @@ QTextTable* RtfReader::writeTable(QTextCursor& cursor, Table& table) {
     QList<QTextLength> widths;
     for (int c = 0; c < columns; ++c) {
         if (byEdges) {
-            widths.append(QTextLength(QTextLength::FixedLength,
-                                      std::clamp(edges[size_t(c) + 1] - edges[size_t(c)], 15, 31680) /
-                                          kTwipsPerPixel));
+            widths.append(
+                QTextLength(QTextLength::FixedLength,
+                            std::clamp(edges[size_t(c) + 1] - edges[size_t(c)], 15, 31680) / kTwipsPerPixel));
         } else {
             widths.append(QTextLength(QTextLength::VariableLength, 0));
         }
@@ -2047,7 +2053,8 @@ QTextBlockFormat RtfReader::blockFormat(const Paragraph& paragraph) const {
     if (paragraph.pageBreakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     if (paragraph.rule)
-        f.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 30));
+        f.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                      QTextLength(QTextLength::PercentageLength, 30));
     return f;
 }
 
@@ -2063,8 +2070,8 @@ void RtfReader::writeParagraph(QTextCursor& cursor, const Paragraph& paragraph, 
     if (!cached) {
         if (blockFormatCache_.size() >= 32)
             blockFormatCache_.clear();
-        blockFormatCache_.push_back(
-            BlockFormatEntry{paragraph.para, paragraph.pageBreakBefore, paragraph.rule, blockFormat(paragraph)});
+        blockFormatCache_.push_back(BlockFormatEntry{paragraph.para, paragraph.pageBreakBefore,
+                                                     paragraph.rule, blockFormat(paragraph)});
         cached = &blockFormatCache_.back().format;
     }
     const QTextBlockFormat format = *cached;
@@ -2230,8 +2237,9 @@ char16_t RtfReader::symbolFieldChar(const QString& arguments) {
     };
     const QString codeText = argument();
     bool ok = false;
-    const uint code = codeText.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? codeText.mid(2).toUInt(&ok, 16)
-                                                                                     : codeText.toUInt(&ok, 10);
+    const uint code = codeText.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+                          ? codeText.mid(2).toUInt(&ok, 16)
+                          : codeText.toUInt(&ok, 10);
     if (!ok || code == 0 || code > 0xFFFF)
         return 0;
     QString fontName;
