@@ -32,7 +32,10 @@ constexpr int kMaxGroupDepth = 1000;
 constexpr int kMaxTableDepth = 16;
 // Cells one table may hold in Qt's grid (rows times columns); a table that
 // would need more is shown as one paragraph per cell.
-constexpr qint64 kMaxTableGridCells = 60'000;
+constexpr qint64 kMaxTableGridCells = 100'000;
+// Cells all merges together may cover (each is work for Qt); merges beyond
+// are left out, their text still in the cell it was merged into.
+constexpr qint64 kMaxMergedCells = 20'000;
 // Tables one document may hold as Qt tables; later ones are shown as paragraphs.
 constexpr int kMaxTables = 5000;
 constexpr int kDefaultHalfPoints = 24;
@@ -472,6 +475,7 @@ private:
     std::vector<TableLevel> levels_; // tables being read, outermost first
     qint64 gridCells_ = 0;           // cells of all tables in Qt's grids so far
     int tableCount_ = 0;             // tables in Qt's grids so far
+    qint64 mergedCells_ = 0;         // cells covered by merges so far
 
     std::vector<Field> fields_;
     PictureData picture_;
@@ -1934,9 +1938,13 @@ QTextTable* RtfReader::writeTable(QTextCursor& cursor, Table& table) {
     format.setColumnWidthConstraints(widths);
 
     QTextTable* qtable = cursor.insertTable(int(rows.size()), columns, format);
-    for (const PlacedCell& cell : placed)
-        if (cell.rows > 1 || cell.columns > 1)
+    for (const PlacedCell& cell : placed) {
+        const qint64 covered = qint64(cell.rows) * cell.columns - 1;
+        if (covered > 0 && mergedCells_ + covered <= kMaxMergedCells) {
             qtable->mergeCells(cell.row, cell.column, cell.rows, cell.columns);
+            mergedCells_ += covered;
+        }
+    }
     for (const PlacedCell& placedCell : placed) {
         QTextTableCell cell = qtable->cellAt(placedCell.row, placedCell.column);
         if (const CellDefinition* definition = placedCell.definition) {
