@@ -515,6 +515,20 @@ TEST(RtfReader, TableDepthJumpsKeepEveryCellsText) {
     ASSERT_FALSE(outer->childFrames().isEmpty()); // the deeper tables sit in its cell
 }
 
+// A table too large for Qt's grid to stay quick (1000 columns, 101 rows) is
+// shown as one paragraph per cell: every cell's text is still there.
+TEST(RtfReader, ATableTooLargeForAGridKeepsEveryCellsText) {
+    QByteArray row = "\\trowd";
+    for (int c = 1; c <= 1000; ++c)
+        row += "\\cellx" + QByteArray::number(c * 10);
+    row += "\\intbl " + QByteArray("x\\cell ").repeated(1000) + "\\row";
+    QTextDocument document;
+    ASSERT_TRUE(readRtf("{\\rtf1 " + row.repeated(101) + "\\pard end}", &document));
+    const QString text = viewerText(document);
+    EXPECT_EQ(text.count(u'x'), 101000);
+    EXPECT_TRUE(text.endsWith("end"));
+}
+
 TEST(PlainTextReader, EveryKindOfLineBreakIsOneBreak) {
     struct {
         const char* name;
