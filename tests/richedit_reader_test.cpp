@@ -513,6 +513,21 @@ TEST(RtfReader, TableDepthJumpsKeepEveryCellsText) {
     auto* outer = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
     ASSERT_NE(outer, nullptr);
     ASSERT_FALSE(outer->childFrames().isEmpty()); // the deeper tables sit in its cell
+
+    // Qt's layout work doubles with each level of tables in tables: the deepest
+    // levels are shown as paragraphs in the deepest table that is kept.
+    ASSERT_TRUE(
+        readRtf("{\\rtf1\\trowd\\cellx4000\\pard\\intbl\\itap12 deepest\\nestcell\\itap1 top\\cell\\row}",
+                &document));
+    int levels = 0;
+    for (QTextFrame* frame = document.rootFrame(); !frame->childFrames().isEmpty();
+         frame = frame->childFrames()[0])
+        ++levels;
+    EXPECT_GE(levels, 2);
+    EXPECT_LE(levels, 6);
+    lines = viewerText(document).split("\r\n");
+    lines.removeAll(QString());
+    EXPECT_EQ(lines, (QStringList{"deepest", "top"}));
 }
 
 // A table too large for Qt's grid to stay quick (1000 columns, 101 rows) is

@@ -36,6 +36,10 @@ constexpr qint64 kMaxTableGridCells = 100'000;
 // Cells all merges together may cover (each is work for Qt); merges beyond
 // are left out, their text still in the cell it was merged into.
 constexpr qint64 kMaxMergedCells = 20'000;
+// Tables inside tables: Qt's layout work doubles with each level, so deeper
+// ones, and those past a budget of that work, are shown as paragraphs.
+constexpr int kMaxShownTableDepth = 6;
+constexpr qint64 kMaxNestingCost = 256;
 // Tables one document may hold as Qt tables; later ones are shown as paragraphs.
 constexpr int kMaxTables = 5000;
 constexpr int kDefaultHalfPoints = 24;
@@ -407,9 +411,9 @@ private:
     void openLevels(int depth);
     void closeLevelsAbove(int depth);
     void flushTable() { closeLevelsAbove(0); }
-    QTextTable* writeTable(QTextCursor& cursor, Table& table);
+    QTextTable* writeTable(QTextCursor& cursor, Table& table, int depth);
     void writeTableFlat(QTextCursor& cursor, Table& table, bool intoCurrentBlock);
-    bool writeBlocks(QTextCursor& cursor, std::vector<CellBlock>& blocks, bool intoCurrentBlock);
+    bool writeBlocks(QTextCursor& cursor, std::vector<CellBlock>& blocks, bool intoCurrentBlock, int depth);
     void writeParagraph(QTextCursor& cursor, const Paragraph& paragraph, bool intoCurrentBlock);
     QTextBlockFormat blockFormat(const Paragraph& paragraph) const;
     void emitParagraph(Paragraph&& paragraph);
@@ -476,6 +480,7 @@ private:
     qint64 gridCells_ = 0;           // cells of all tables in Qt's grids so far
     int tableCount_ = 0;             // tables in Qt's grids so far
     qint64 mergedCells_ = 0;         // cells covered by merges so far
+    qint64 nestingCost_ = 0;         // layout work of the tables inside tables so far
 
     std::vector<Field> fields_;
     PictureData picture_;
@@ -1757,7 +1762,7 @@ void RtfReader::closeLevelsAbove(int depth) {
         if (level.table.rows.empty())
             continue;
         if (levels_.empty()) {
-            writeTable(cursor_, level.table);
+            writeTable(cursor_, level.table, 1);
             emptyLines_ = 0;
             cursor_.movePosition(QTextCursor::End);
             cursorBlockEmpty_ = true; // the block after the table waits for the next paragraph
@@ -1811,7 +1816,7 @@ void setCellBorder(QTextTableCellFormat& format, int side, int twips) {
 // all its rows, so a cell as wide as two cells of another row spans both;
 // merged cells become spanning cells. Returns nullptr when the table was too
 // large for a grid and was written as paragraphs.
-QTextTable* RtfReader::writeTable(QTextCursor& cursor, Table& table) {
+QTextTable* RtfReader::writeTable(QTextCursor& cursor, Table& table, int depth) {
     std::vector<TableRow>& rows = table.rows;
     // The edges of every row, each cell at least one twip wide.
     std::vector<int> edges;
@@ -1825,8 +1830,11 @@ QTextTable* RtfReader::writeTable(QTextCursor& cursor, Table& table) {
     const auto rightEdge = [](int previous, const CellDefinition& cell) {
         return std::max(cell.right, previous + 1);
     };
-    // Every table needs a grid at least as wide as its widest row.
-    if (tableCount_ >= kMaxTables || gridCells_ + qint64(rows.size()) * qint64(widest) > kMaxTableGridCells) {
+    // Every table needs a grid at least as wide as its widest row. Qt lays a
+    // table inside a table out about twice for each pass over the outer one.
+    const qint64 nestingCost = depth > 1 ? qint64(1) << std::min(depth - 2, 40) : 0;
+    if (tableCount_ >= kMaxTables || gridCells_ + qint64(rows.size()) * qint64(widest) > kMaxTableGridCells ||
+        depth > kMaxShownTableDepth || nestingCost_ + nestingCost > kMaxNestingCost) {
         writeTableFlat(cursor, table, false);
         return nullptr;
     }
@@ -1857,6 +1865,7 @@ QTextTable* RtfReader::writeTable(QTextCursor& cursor, Table& table) {
         return nullptr;
     }
     gridCells_ += gridCells;
+    nestingCost_ += nestingCost;
     ++tableCount_;
     const auto edgeColumn = [&](int edge) {
         return int(std::lower_bound(edges.begin(), edges.end(), edge) - edges.begin());
@@ -1969,7 +1978,7 @@ QTextTable* RtfReader::writeTable(QTextCursor& cursor, Table& table) {
             // Merged-away cells hold an empty paragraph: nothing to add.
             if (part > 0 && blocks.size() == 1 && !blocks[0].table && blocks[0].paragraph.runs.empty())
                 continue;
-            fresh = writeBlocks(cellCursor, blocks, fresh);
+            fresh = writeBlocks(cellCursor, blocks, fresh, depth);
         }
     }
     return qtable;
@@ -1989,11 +1998,12 @@ void RtfReader::writeTableFlat(QTextCursor& cursor, Table& table, bool intoCurre
 }
 
 // Writes a cell's paragraphs and tables; true when the cursor is left in an empty block after a table.
-bool RtfReader::writeBlocks(QTextCursor& cursor, std::vector<CellBlock>& blocks, bool intoCurrentBlock) {
+bool RtfReader::writeBlocks(QTextCursor& cursor, std::vector<CellBlock>& blocks, bool intoCurrentBlock,
+                            int depth) {
     for (CellBlock& block : blocks) {
         if (block.table) {
             // Continue after the table, in the empty block Qt keeps there.
-            if (QTextTable* table = writeTable(cursor, *block.table)) {
+            if (QTextTable* table = writeTable(cursor, *block.table, depth + 1)) {
                 cursor = table->lastCursorPosition();
                 cursor.movePosition(QTextCursor::NextBlock);
                 intoCurrentBlock = true;
