@@ -2098,9 +2098,14 @@ void RtfReader::writeParagraph(QTextCursor& cursor, const Paragraph& paragraph, 
                                             ? paragraph.markFormat
                                             : paragraph.runs.front().format;
     if (intoCurrentBlock) {
-        cursor.setBlockFormat(format);
-        // Merged, not set: the first block of a table cell carries the cell's own format.
-        cursor.mergeBlockCharFormat(blockChars);
+        // A block already there (a table cell's first, the one after a table) keeps
+        // Qt's default format unless the paragraph has its own; its character format
+        // sets only an empty line's height. Merged, not set: the first block of a
+        // table cell carries the cell's own format.
+        if (!format.properties().isEmpty() || !cursor.blockFormat().properties().isEmpty())
+            cursor.setBlockFormat(format);
+        if (paragraph.runs.empty() || paragraph.runs.front().picture)
+            cursor.mergeBlockCharFormat(blockChars);
     } else {
         cursor.insertBlock(format, blockChars);
     }
