@@ -365,6 +365,8 @@ std::vector<ReaderCase> readerCases() {
          QStringLiteral("The quick brown fox")},
         {"a stray star at the top level", "{\\rtf1\\ansi A\\*\\foo B\\par C}", QStringLiteral("AB\r\nC")},
         {"a star after text in a group", "{\\rtf1{x\\*\\foo y}z}", QStringLiteral("xyz")},
+        {"a star after a line end still opens an optional group", "{\\rtf1 a{\r\n\\*\\foo x}b}",
+         QStringLiteral("ab")},
         {"list and document destinations without a star",
          "{\\rtf1\\ansi{\\list{\\listlevel{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}{\\listname "
          "MyList;}\\listid1}{\\listoverride\\listid1{\\lfolevel x}}{\\generator Gen 1.0;}{\\title T}"
