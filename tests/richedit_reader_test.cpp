@@ -370,7 +370,8 @@ std::vector<ReaderCase> readerCases() {
         {"list and document destinations without a star",
          "{\\rtf1\\ansi{\\list{\\listlevel{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}{\\listname "
          "MyList;}\\listid1}{\\listoverride\\listid1{\\lfolevel x}}{\\generator Gen 1.0;}{\\title T}"
-         "{\\falt Alt}{\\sp{\\sn a}{\\sv b}}{\\formfield{\\ffname n}}{\\xmlopen x}{\\oldcprops\\b old}Body\\par}",
+         "{\\falt Alt}{\\sp{\\sn a}{\\sv b}}{\\formfield{\\ffname n}}{\\xmlopen x}{\\oldcprops\\b "
+         "old}Body\\par}",
          QStringLiteral("Body")},
         {"mac and other charsets",
          "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset78 Osaka;}{\\f1\\fcharset77 Times;}{\\f2\\fcharset254 Term;}"
