@@ -565,8 +565,12 @@ void RtfReader::readText() {
         return table;
     }();
     const qsizetype start = pos_;
-    while (pos_ < size_ && !stops[static_cast<unsigned char>(data_[pos_])])
-        ++pos_;
+    const char* const data = data_; // locals: the loop keeps them in registers
+    const qsizetype size = size_;
+    qsizetype end = start;
+    while (end < size && !stops[static_cast<unsigned char>(data[end])])
+        ++end;
+    pos_ = end;
     if (pos_ > start) {
         groupJustOpened_ = false;
         starPending_ = false;
