@@ -472,6 +472,7 @@ private:
         QTextBlockFormat format;
     };
     std::vector<BlockFormatEntry> blockFormatCache_;
+    size_t lastBlockFormat_ = 0;
 
     Paragraph paragraph_;
     bool pageBreakPending_ = false;
@@ -2084,18 +2085,27 @@ QTextBlockFormat RtfReader::blockFormat(const Paragraph& paragraph) const {
 void RtfReader::writeParagraph(QTextCursor& cursor, const Paragraph& paragraph, bool intoCurrentBlock) {
     // One block format object per paragraph state, as with character formats.
     const QTextBlockFormat* cached = nullptr;
-    for (const BlockFormatEntry& entry : blockFormatCache_)
-        if (entry.pageBreakBefore == paragraph.pageBreakBefore && entry.rule == paragraph.rule &&
-            entry.para == paragraph.para) {
-            cached = &entry.format;
-            break;
-        }
+    const auto matches = [&](const BlockFormatEntry& entry) {
+        return entry.pageBreakBefore == paragraph.pageBreakBefore && entry.rule == paragraph.rule &&
+               entry.para == paragraph.para;
+    };
+    if (lastBlockFormat_ < blockFormatCache_.size() && matches(blockFormatCache_[lastBlockFormat_])) {
+        cached = &blockFormatCache_[lastBlockFormat_].format; // most paragraphs look like the one before
+    } else {
+        for (size_t i = 0; i < blockFormatCache_.size(); ++i)
+            if (matches(blockFormatCache_[i])) {
+                cached = &blockFormatCache_[i].format;
+                lastBlockFormat_ = i;
+                break;
+            }
+    }
     if (!cached) {
         if (blockFormatCache_.size() >= 32)
             blockFormatCache_.clear();
         blockFormatCache_.push_back(BlockFormatEntry{paragraph.para, paragraph.pageBreakBefore,
                                                      paragraph.rule, blockFormat(paragraph)});
         cached = &blockFormatCache_.back().format;
+        lastBlockFormat_ = blockFormatCache_.size() - 1;
     }
     const QTextBlockFormat format = *cached;
     const QTextCharFormat& blockChars = paragraph.runs.empty() || paragraph.runs.front().picture
