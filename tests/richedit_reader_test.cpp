@@ -420,6 +420,8 @@ std::vector<ReaderCase> readerCases() {
          }},
         {"spaces and breaks", "{\\rtf1 a\\emspace b\\enspace c\\qmspace d\\column e\\lbr1 f}",
          QString::fromUtf16(u"a\u2003b\u2002c\u2005d\r\ne\r\nf")},
+        {"a clearing break paired with a plain one is one break", "{\\rtf1 a\\lbr2\\line b\\line\\lbr3 c}",
+         QStringLiteral("a\r\nb\r\nc")},
         {"a text box shows where it is anchored",
          "{\\rtf1 Before {\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt\\pard Boxed\\par "
          "text}}{\\shprslt{\\*\\do\\dobxcolumn{\\dptxbxtext\\pard Boxed}}}} after\\par}",

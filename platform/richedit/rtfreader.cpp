@@ -1174,10 +1174,26 @@ void RtfReader::controlWord(std::string_view word, bool hasParam, int param) {
         addChar(u'\u2005');
         return;
     case Kw::Column:
-    case Kw::LineBreakClear:
-        // Columns are not laid out: a column break, like a line break with clearing, starts a new line.
+        // Columns are not laid out: a column break starts a new line.
         addChar(u'\u2028');
         return;
+    case Kw::LineBreakClear: {
+        // A line break that clears floating pictures. Writers may pair it with a
+        // plain \line for older readers: the pair is one break.
+        const auto followedByLine = [&] {
+            qsizetype i = pos_;
+            while (i < size_ && (data_[i] == ' ' || data_[i] == '\r' || data_[i] == '\n'))
+                ++i;
+            return i + 5 <= size_ && memcmp(data_ + i, "\\line", 5) == 0 &&
+                   (i + 5 == size_ || !isLetter(data_[i + 5]));
+        };
+        const bool afterLine = pendingBytes_.empty() && !paragraph_.runs.empty() &&
+                               !paragraph_.runs.back().picture &&
+                               paragraph_.runs.back().text.endsWith(QChar(0x2028));
+        if (!afterLine && !followedByLine())
+            addChar(u'\u2028');
+        return;
+    }
     case Kw::NoteMark:
         if (noteDepth_ > 0) {
             if (noteMarkText_.isEmpty())
