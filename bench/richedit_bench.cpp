@@ -38,6 +38,22 @@ void BM_ReadRtf(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadRtf)->Unit(benchmark::kMillisecond)->MinTime(3);
 
+// A file of one million empty paragraphs (6 MB), read as --dump-text does:
+// the document, then its text. Peak memory of the whole command is measured
+// from outside (bench/dump_text.sh).
+void BM_ReadMillionEmptyParagraphs(benchmark::State& state) {
+    static const QByteArray bytes = "{\\rtf1\\ansi\r\n" + QByteArray("\\par\r\n").repeated(1'000'000) + "}";
+    for (auto _ : state) {
+        QTextDocument document;
+        readRtf(bytes, &document);
+        richedit::LineBreakIndex index;
+        index.rebuild(document);
+        benchmark::DoNotOptimize(index.text().size());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ReadMillionEmptyParagraphs)->Unit(benchmark::kMillisecond)->MinTime(3);
+
 void BM_LoadIntoViewer(benchmark::State& state) {
     TRichEdit edit;
     for (auto _ : state) {

@@ -1,10 +1,15 @@
 // Page formatting: the contract the print engine's pagination loop relies on.
-#include "tests/test_images.h"
+#include "platform/richedit/pageformatter.h"
+#include "platform/richedit/rtfreader.h"
 #include "platform/richedit/trichedit.h"
+#include "tests/test_images.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,7 +164,78 @@ TEST(FormatRange, ContentChangesAreSeenWithoutARelease) {
     edit.FormatRange(request, false); // leaves a layout in the cache
     for (int i = 0; i < 50; ++i)
         edit.AppendLine("more");
-    EXPECT_GT(paginate(edit, rect).size(), before);
+    // As the print run does: paginate straight away, with no release between.
+    const int n = edit.TextLength();
+    std::vector<int> rounds;
+    int p = 0;
+    do {
+        request.firstChar = p;
+        p = edit.FormatRange(request, false);
+        rounds.push_back(p);
+    } while (p < n && p > request.firstChar && rounds.size() < 1000);
+    EXPECT_EQ(rounds.back(), n);
+    EXPECT_GT(rounds.size(), before);
+}
+
+// The device's copy of the document has the same text, formats, tables and
+// pictures at the same positions: page ends found in it are the viewer's.
+TEST(FormatRange, TheLaidOutCopyMatchesTheDocument) {
+    QTextDocument source;
+    ASSERT_TRUE(
+        readRtf("{\\rtf1{\\colortbl;\\red0\\green128\\blue0;}A {\\b bold}\\par"
+                "\\trowd\\clvmgf\\clcbpat1\\cellx1000\\clmgf\\cellx2000\\clmrg\\cellx3000\\intbl one\\cell "
+                "two\\cell\\cell\\row\\trowd\\clvmrg\\cellx1000\\cellx3000\\intbl\\cell in\\par\\itap2 "
+                "n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\cellx900\\nestrow}"
+                "\\pard\\intbl\\itap1\\cell\\row\\pard{\\pict\\pngblip\\picwgoal300\\pichgoal300 " +
+                    pngHex(Qt::blue, {2, 2}) + "}\\sa200 end\\par}",
+                &source));
+    richedit::PageFormatter formatter(&source);
+    richedit::PageFormatter::Request request;
+    request.rectTwips = kA4Text;
+    formatter.format(request, false);
+    const QTextDocument* copy = formatter.laidOutDocument();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->toRawText(), source.toRawText());
+    for (QTextBlock a = source.begin(), b = copy->begin(); a.isValid() || b.isValid();
+         a = a.next(), b = b.next()) {
+        ASSERT_TRUE(a.isValid() && b.isValid());
+        EXPECT_EQ(a.position(), b.position());
+        EXPECT_EQ(a.blockFormat().bottomMargin(), b.blockFormat().bottomMargin());
+        EXPECT_EQ(a.begin().fragment().charFormat().fontWeight(),
+                  b.begin().fragment().charFormat().fontWeight());
+    }
+    const auto tables = [](const QTextDocument* d) {
+        std::vector<QTextTable*> found;
+        std::function<void(QTextFrame*)> walk = [&](QTextFrame* frame) {
+            for (QTextFrame* child : frame->childFrames()) {
+                if (auto* table = qobject_cast<QTextTable*>(child))
+                    found.push_back(table);
+                walk(child);
+            }
+        };
+        walk(d->rootFrame());
+        return found;
+    };
+    const auto a = tables(&source), b = tables(copy);
+    ASSERT_EQ(a.size(), 2u);
+    ASSERT_EQ(b.size(), a.size());
+    for (size_t t = 0; t < a.size(); ++t)
+        for (int r = 0; r < a[t]->rows(); ++r)
+            for (int c = 0; c < a[t]->columns(); ++c) {
+                const QTextTableCell x = a[t]->cellAt(r, c), y = b[t]->cellAt(r, c);
+                EXPECT_EQ(x.rowSpan(), y.rowSpan());
+                EXPECT_EQ(x.columnSpan(), y.columnSpan());
+                EXPECT_EQ(x.format().background(), y.format().background());
+            }
+    EXPECT_GT(a[0]->cellAt(0, 0).rowSpan(), 1); // the fixture has its merged cells
+    // The picture is there to draw.
+    QString name;
+    for (QTextBlock block = copy->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                name = it.fragment().charFormat().toImageFormat().name();
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_FALSE(copy->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>().isNull());
 }
 
 TEST(FormatRange, TablesAndDegenerateRectanglesFinish) {

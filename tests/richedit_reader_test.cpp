@@ -1,17 +1,17 @@
 // The RTF and plain-text readers: input bytes -> text (CR LF breaks) and formats.
-#include "tests/test_images.h"
 #include "platform/richedit/rtfreader.h"
 #include "platform/richedit/textpositions.h"
+#include "tests/test_images.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QFontMetricsF>
-#include <QTextLayout>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextLayout>
 #include <QTextTable>
 #include <functional>
 #include <gtest/gtest.h>
@@ -107,7 +107,9 @@ std::vector<ReaderCase> readerCases() {
         {"unicode with two fallback characters", "{\\rtf1\\uc2\\u269\\'e8\\'e8x\\u269 ab}",
          QStringLiteral("čxč")},
         {"negative unicode values wrap to 16 bits", "{\\rtf1\\u-4064?}", QString(QChar(0xF020))},
-        {"skip count belongs to its group", "{\\rtf1{\\uc2\\u269 ab}\\u269 a}", QStringLiteral("čč")},
+        // The fallback after the group is longer than one character: a skip count
+        // left at 2 would eat "?x", which the closing brace cannot save.
+        {"skip count belongs to its group", "{\\rtf1{\\uc2\\u269 ab}\\u269 ?xy}", QStringLiteral("ččxy")},
         {"a group end stops the skipping", "{\\rtf1{\\uc3\\u269}xy}", QStringLiteral("čxy")},
         {"special characters",
          "{\\rtf1 a\\~b\\-c\\_d\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\tab e\\line "
@@ -117,6 +119,15 @@ std::vector<ReaderCase> readerCases() {
         {"paragraphs; the last mark ends the last line", "{\\rtf1 one\\par two\\par\n}",
          QStringLiteral("one\r\ntwo")},
         {"empty paragraphs are kept", "{\\rtf1 a\\par\\par b}", QStringLiteral("a\r\n\r\nb")},
+        // Runs of plain empty paragraphs may share a block as empty lines; spacing keeps them apart.
+        {"runs of empty paragraphs", "{\\rtf1 a\\par\\par\\par\\par\\sa240\\par\\par\\pard\\par\\par b\\par}",
+         QStringLiteral("a\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nb"),
+         [](const QTextDocument& d) {
+             int spaced = 0;
+             for (QTextBlock block = d.begin(); block.isValid(); block = block.next())
+                 spaced += block.blockFormat().bottomMargin() > 0;
+             EXPECT_EQ(spaced, 2);
+         }},
         {"line ends in the source are not text", "{\\rtf1 ab\r\ncd\nef}", QStringLiteral("abcdef")},
         {"nested groups restore formats", "{\\rtf1 a{\\b b{\\i c}d}e}", QStringLiteral("abcde"),
          [](const QTextDocument& d) {
@@ -151,7 +162,7 @@ std::vector<ReaderCase> readerCases() {
         {"skipped destinations",
          "{\\rtf1{\\info{\\title T}{\\author X}}{\\*\\unknown x{y}}{\\header H}{\\footer "
          "F}{\\stylesheet{\\s1 S;}}"
-         "A{\\footnote N}{\\*\\bkmkstart b}{\\annotation C}B{\\*\\panose 0}}",
+         "A{\\*\\bkmkstart b}{\\annotation C}B{\\*\\panose 0}}",
          QStringLiteral("AB")},
         {"unknown control words are ignored but their text shows", "{\\rtf1 A\\foo12 B{\\bar C}}",
          QStringLiteral("ABC")},
@@ -233,14 +244,68 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_EQ(table->cellAt(0, 1).firstCursorPosition().block().text(), "B1");
              EXPECT_EQ(table->cellAt(1, 0).firstCursorPosition().block().text(), "C");
          }},
+        {"cells merged across: marked, and by their edges",
+         "{\\rtf1\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\intbl AB\\cell\\cell C\\cell\\row"
+         "\\trowd\\cellx2000\\cellx3000\\intbl Wide\\cell D\\cell\\row"
+         "\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl E\\cell F\\cell G\\cell\\row\\pard}",
+         QStringLiteral("\r\nAB\r\nC\r\nWide\r\nD\r\nE\r\nF\r\nG\r\n"),
+         [](const QTextDocument& d) {
+             auto* table = qobject_cast<QTextTable*>(d.rootFrame()->childFrames().value(0));
+             ASSERT_NE(table, nullptr);
+             EXPECT_EQ(table->columns(), 3);
+             EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
+             EXPECT_EQ(table->cellAt(1, 0).columnSpan(), 2);
+             EXPECT_EQ(table->cellAt(1, 2).firstCursorPosition().block().text(), "D");
+             EXPECT_EQ(table->cellAt(2, 1).firstCursorPosition().block().text(), "F");
+         }},
+        {"cells merged down",
+         "{\\rtf1\\trowd\\clvmgf\\cellx1000\\cellx2000\\intbl Tall\\cell A\\cell\\row"
+         "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl\\cell B\\cell\\row"
+         "\\trowd\\cellx1000\\cellx2000\\intbl C\\cell D\\cell\\row\\pard}",
+         QStringLiteral("\r\nTall\r\nA\r\nB\r\nC\r\nD\r\n"),
+         [](const QTextDocument& d) {
+             auto* table = qobject_cast<QTextTable*>(d.rootFrame()->childFrames().value(0));
+             ASSERT_NE(table, nullptr);
+             EXPECT_EQ(table->cellAt(0, 0).rowSpan(), 2);
+             EXPECT_EQ(table->cellAt(2, 0).rowSpan(), 1);
+             EXPECT_EQ(table->cellAt(1, 1).firstCursorPosition().block().text(), "B");
+         }},
+        {"a nested table is a table in its cell",
+         "{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl X\\par\\itap2 n1\\nestcell n2\\nestcell"
+         "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}"
+         "\\pard\\intbl\\itap1 after\\cell Y\\cell\\row\\pard}",
+         QStringLiteral("\r\nX\r\nn1\r\nn2\r\nafter\r\nY\r\n"),
+         [](const QTextDocument& d) {
+             auto* outer = qobject_cast<QTextTable*>(d.rootFrame()->childFrames().value(0));
+             ASSERT_NE(outer, nullptr);
+             EXPECT_EQ(outer->rows(), 1);
+             EXPECT_EQ(outer->columns(), 2);
+             auto* inner = qobject_cast<QTextTable*>(outer->childFrames().value(0));
+             ASSERT_NE(inner, nullptr);
+             EXPECT_EQ(inner->rows(), 1);
+             EXPECT_EQ(inner->columns(), 2);
+             EXPECT_EQ(inner->cellAt(0, 1).firstCursorPosition().block().text(), "n2");
+             EXPECT_DOUBLE_EQ(inner->format().columnWidthConstraints().value(0).rawValue(), 1000 / 15.0);
+             EXPECT_EQ(outer->cellAt(0, 1).firstCursorPosition().block().text(), "Y");
+         }},
+        {"cell shading, borders and row alignment",
+         "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\trowd\\trqc\\clcbpat1\\clbrdrt\\brdrs\\brdrw30"
+         "\\clbrdrb\\brdrnone\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row\\pard}",
+         QStringLiteral("\r\nA\r\nB\r\n"),
+         [](const QTextDocument& d) {
+             auto* table = qobject_cast<QTextTable*>(d.rootFrame()->childFrames().value(0));
+             ASSERT_NE(table, nullptr);
+             EXPECT_EQ(table->format().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+             const QTextTableCellFormat a = table->cellAt(0, 0).format().toTableCellFormat();
+             EXPECT_EQ(a.background().color(), QColor(255, 0, 0));
+             EXPECT_DOUBLE_EQ(a.topBorder(), 2);
+             EXPECT_EQ(a.topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+             EXPECT_DOUBLE_EQ(a.bottomBorder(), 0);
+             EXPECT_FALSE(table->cellAt(0, 1).format().hasProperty(QTextFormat::BackgroundBrush));
+         }},
         {"a cut-off table shows what was read", "{\\rtf1\\trowd\\cellx1000\\intbl A\\cell B",
          // a table can neither open nor close a document: empty lines stand around it
          QStringLiteral("\r\nA\r\nB\r\n")},
-        {"nested table cells are flattened into the outer cell",
-         "{\\rtf1\\trowd\\cellx3000\\intbl X\\par\\itap2 n1\\nestcell "
-         "n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000"
-         "\\cellx2000\\nestrow}{\\nonesttables\\par}\\itap1\\cell\\row}",
-         QStringLiteral("\r\nX\r\nn1\r\nn2\r\n\r\n")},
         {"a cut-off file shows what was read", "{\\rtf1 Hello {\\b wor", QStringLiteral("Hello wor")},
         {"text after the document's end is ignored", "{\\rtf1 In}Out", QStringLiteral("In")},
         {"byte-order mark and white space before the signature", "\xEF\xBB\xBF \r\n{\\rtf1 ok}",
@@ -294,6 +359,76 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_EQ(stored.pixelColor(0, 0), QColor(255, 0, 0));
              EXPECT_EQ(stored.pixelColor(1, 0), QColor(0, 255, 0));
          }},
+        // A stray \* in mid-group marks nothing.
+        {"a stray star inside a group",
+         "{\\rtf1\\ansi{\\loch\\f0\\i0\\*\\cs7\\cf0 The quick brown fox}\\par}",
+         QStringLiteral("The quick brown fox")},
+        {"a stray star at the top level", "{\\rtf1\\ansi A\\*\\foo B\\par C}", QStringLiteral("AB\r\nC")},
+        {"a star after text in a group", "{\\rtf1{x\\*\\foo y}z}", QStringLiteral("xyz")},
+        {"a star after a line end still opens an optional group", "{\\rtf1 a{\r\n\\*\\foo x}b}",
+         QStringLiteral("ab")},
+        {"list and document destinations without a star",
+         "{\\rtf1\\ansi{\\list{\\listlevel{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}{\\listname "
+         "MyList;}\\listid1}{\\listoverride\\listid1{\\lfolevel x}}{\\generator Gen 1.0;}{\\title T}"
+         "{\\falt Alt}{\\sp{\\sn a}{\\sv b}}{\\formfield{\\ffname n}}{\\xmlopen x}{\\oldcprops\\b "
+         "old}Body\\par}",
+         QStringLiteral("Body")},
+        {"mac and other charsets",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset78 Osaka;}{\\f1\\fcharset77 Times;}{\\f2\\fcharset254 Term;}"
+         "{\\f3\\fcharset88 CE;}{\\f4\\fcharset130 Johab;}{\\f5\\fcharset81 Big;}{\\f6\\fcharset80 Gb;}"
+         "{\\f7\\fcharset79 Kor;}}"
+         "\\f0\\'82\\'a0\\f1\\'8e\\f2\\'b0\\f3\\'9e\\f5\\'a4\\'40\\f6\\'b0\\'a1\\f7\\'b0\\'a1\\f4\\'88\\'61}",
+         QString::fromUtf16(u"あé░ě一啊가가")},
+        {"a lone lead byte reads in the document's page",
+         "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'82\\'a0\\'9a\\par}",
+         QStringLiteral("あš")},
+        {"footnote marks number the notes, which follow the body",
+         "{\\rtf1\\aftnnrlc A{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} One}"
+         " B{\\super\\chftn}{\\footnote\\ftnalt\\pard{\\super\\chftn} End}"
+         " C{\\super\\chftn}{\\footnote \\pard{\\super\\chftn} Two}"
+         " D{\\super\\chftn}{\\footnote\\ftnalt\\pard{\\super\\chftn} End2}\\par}",
+         QStringLiteral("A1 Bi C2 Dii\r\n\r\n1 One\r\n2 Two\r\ni End\r\nii End2"),
+         [](const QTextDocument& d) {
+             EXPECT_EQ(formatAt(d, 1).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+             EXPECT_TRUE(d.findBlockByNumber(1).blockFormat().hasProperty(
+                 QTextFormat::BlockTrailingHorizontalRulerWidth));
+         }},
+        {"a note in mid-paragraph leaves the paragraph whole",
+         "{\\rtf1 one {\\chftn}{\\footnote\\pard\\plain\\b note\\par more} two\\par}",
+         QStringLiteral("one 1 two\r\n\r\nnote\r\nmore")},
+        {"fields inside a field's instruction add nothing",
+         "{\\rtf1 Dear {\\field{\\*\\fldinst IF {\\field{\\*\\fldinst MERGEFIELD x}{\\fldrslt X}} = \"\" "
+         "\"Sir\"}{\\fldrslt Sir}}.}",
+         QStringLiteral("Dear Sir.")},
+        {"symbol fields with no result show the symbol",
+         "{\\rtf1 a{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\" \\\\s 10}{\\fldrslt }}"
+         "b{\\field{\\*\\fldinst SYMBOL 0x41 \\\\f Symbol}{\\fldrslt}}"
+         "c{\\field{\\*\\fldinst SYMBOL 8364 \\\\u}}d{\\field{\\*\\fldinst SYMBOL 97}{\\fldrslt x}}}",
+         QString::fromUtf16(u"a•bΑc€dx")},
+        {"the whole symbol table",
+         "{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0 \\'7e\\'bd\\'be\\'bf\\'c0\\'cf\\'e1\\'e6\\'ef\\'f1"
+         "\\'f3\\'f4\\'fe}",
+         QString::fromUtf16(u"∼⏐⎯↵ℵ∉〈⎛⎪〉⌠⎮⎭")},
+        {"symbol fonts are known by name",
+         "{\\rtf1{\\fonttbl{\\f0\\fcharset0 Symbol;}{\\f1\\fnil Wingdings;}{\\f2\\fcharset2 Webdings;}"
+         "{\\f3\\fcharset2 Wingdings 2;}{\\f4\\fcharset2 Marlett;}{\\f5\\fcharset2 MT Extra;}}"
+         "\\f0 p\\f1\\'a7\\f2 abc\\f3 a\\f4 a\\f5 a}",
+         QString::fromUtf16(u"π▪\uF061\uF062\uF063\uF061\uF061\uF061"),
+         [](const QTextDocument& d) {
+             EXPECT_EQ(formatAt(d, 2).fontFamilies().toStringList(), QStringList{"Webdings"});
+             EXPECT_EQ(formatAt(d, 5).fontFamilies().toStringList(), QStringList{"Wingdings 2"});
+         }},
+        {"spaces and breaks", "{\\rtf1 a\\emspace b\\enspace c\\qmspace d\\column e\\lbr1 f}",
+         QString::fromUtf16(u"a\u2003b\u2002c\u2005d\r\ne\r\nf")},
+        {"a clearing break paired with a plain one is one break", "{\\rtf1 a\\lbr2\\line b\\line\\lbr3 c}",
+         QStringLiteral("a\r\nb\r\nc")},
+        {"a text box shows where it is anchored",
+         "{\\rtf1 Before {\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt\\pard Boxed\\par "
+         "text}}{\\shprslt{\\*\\do\\dobxcolumn{\\dptxbxtext\\pard Boxed}}}} after\\par}",
+         QStringLiteral("Before \r\nBoxed\r\ntext\r\n after")},
+        {"an old drawing's text box",
+         "{\\rtf1 A{\\*\\do\\dobxpage\\dptxbx{\\dptxbxtext\\pard In box\\par}}B}",
+         QStringLiteral("A\r\nIn box\r\nB")},
         {"characters that would split blocks stay out", "{\\rtf1 a\\u8233?b\\u-560?\\'0d\\'0ac\\u0?}",
          QStringLiteral("a\r\nbc")},
     };
@@ -315,11 +450,12 @@ TEST(RtfReader, Cases) {
 // symbol font is drawn in a face that has it.
 TEST(RtfReader, BulletedListItemsLineUpAndShowTheirBullet) {
     QTextDocument d;
-    ASSERT_TRUE(readRtf("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}"
-                        "{\\f2\\ftech\\fcharset2 Symbol;}}\\pard\\fi-360\\li720\\tx720\\f0\\fs24 "
-                        "{\\listtext\\f2\\'b7\\tab}first item with enough words to wrap onto a second line of text "
-                        "when laid out narrow\\par}",
-                        &d));
+    ASSERT_TRUE(
+        readRtf("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}"
+                "{\\f2\\ftech\\fcharset2 Symbol;}}\\pard\\fi-360\\li720\\tx720\\f0\\fs24 "
+                "{\\listtext\\f2\\'b7\\tab}first item with enough words to wrap onto a second line of text "
+                "when laid out narrow\\par}",
+                &d));
     d.setTextWidth(260);
     d.documentLayout()->documentSize();
     const QTextBlock block = d.begin();
@@ -358,10 +494,59 @@ TEST(RtfReader, DeepNestingKeepsTheTextWithoutExhaustingTheStack) {
     QTextDocument document;
     ASSERT_TRUE(readRtf(rtf, &document));
     EXPECT_EQ(viewerText(document), "adeepz");
+    // Past the limit, a skipped destination or a format change deep down ends with its group.
+    const QByteArray skipped = "{\\rtf1 a" + QByteArray(3000, '{') + "{\\*\\foo x}{\\v h}y{\\info z}w" +
+                               QByteArray(3000, '}') + "b{c}}";
+    ASSERT_TRUE(readRtf(skipped, &document));
+    EXPECT_EQ(viewerText(document), "ahywbc");
     // Below the limit formats are restored as usual.
     const QByteArray shallow = "{\\rtf1 a" + QByteArray(500, '{') + "\\b b" + QByteArray(500, '}') + "c}";
     ASSERT_TRUE(readRtf(shallow, &document));
     EXPECT_EQ(formatAt(document, 2).fontWeight(), QFont::Normal);
+}
+
+// Depth jumps that no writer means (\itap 1 to 3, a nested row end at depth 5)
+// open the tables between; no cell's text is lost.
+TEST(RtfReader, TableDepthJumpsKeepEveryCellsText) {
+    QTextDocument document;
+    ASSERT_TRUE(readRtf("{\\rtf1\\trowd\\cellx2000\\pard\\intbl\\itap3 deep\\nestcell\\itap1 top\\cell\\row"
+                        "\\pard\\itap5 lost?\\nestrow\\pard end}",
+                        &document));
+    QStringList lines = viewerText(document).split("\r\n");
+    lines.removeAll(QString());
+    EXPECT_EQ(lines, (QStringList{"deep", "top", "lost?", "end"}));
+    auto* outer = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
+    ASSERT_NE(outer, nullptr);
+    ASSERT_FALSE(outer->childFrames().isEmpty()); // the deeper tables sit in its cell
+
+    // Qt's layout work doubles with each level of tables in tables: the deepest
+    // levels are shown as paragraphs in the deepest table that is kept.
+    ASSERT_TRUE(
+        readRtf("{\\rtf1\\trowd\\cellx4000\\pard\\intbl\\itap12 deepest\\nestcell\\itap1 top\\cell\\row}",
+                &document));
+    int levels = 0;
+    for (QTextFrame* frame = document.rootFrame(); !frame->childFrames().isEmpty();
+         frame = frame->childFrames()[0])
+        ++levels;
+    EXPECT_GE(levels, 2);
+    EXPECT_LE(levels, 6);
+    lines = viewerText(document).split("\r\n");
+    lines.removeAll(QString());
+    EXPECT_EQ(lines, (QStringList{"deepest", "top"}));
+}
+
+// A table too large for Qt's grid to stay quick (1000 columns, 101 rows) is
+// shown as one paragraph per cell: every cell's text is still there.
+TEST(RtfReader, ATableTooLargeForAGridKeepsEveryCellsText) {
+    QByteArray row = "\\trowd";
+    for (int c = 1; c <= 1000; ++c)
+        row += "\\cellx" + QByteArray::number(c * 10);
+    row += "\\intbl " + QByteArray("x\\cell ").repeated(1000) + "\\row";
+    QTextDocument document;
+    ASSERT_TRUE(readRtf("{\\rtf1 " + row.repeated(101) + "\\pard end}", &document));
+    const QString text = viewerText(document);
+    EXPECT_EQ(text.count(u'x'), 101000);
+    EXPECT_TRUE(text.endsWith("end"));
 }
 
 TEST(PlainTextReader, EveryKindOfLineBreakIsOneBreak) {

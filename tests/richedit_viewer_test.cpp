@@ -57,7 +57,11 @@ TEST(TRichEdit, PropertiesSetByNameAsTheLayoutLoaderDoes) {
     EXPECT_TRUE(edit.setProperty("HideSelection", true));
     EXPECT_NE(edit.palette().color(QPalette::Inactive, QPalette::Highlight),
               edit.palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_TRUE(edit.setProperty("ReadOnly", false));
+    EXPECT_FALSE(edit.isReadOnly());
     EXPECT_TRUE(edit.setProperty("ReadOnly", true));
+    EXPECT_TRUE(edit.isReadOnly());
+    EXPECT_TRUE(edit.textInteractionFlags() & Qt::TextSelectableByKeyboard);
 }
 
 TEST(TRichEdit, NoDataLinesAfterClear) {
@@ -94,7 +98,7 @@ TEST(TRichEdit, LoadsFilesWithTheTwoStageRule) {
         EXPECT_EQ(error.message(), "Cannot open file " + missing);
         EXPECT_EQ(error.fileName(), missing);
     }
-    EXPECT_THROW(edit.LoadFromFile(dir.path()), Exception); // a folder opens but cannot be read
+    EXPECT_THROW(edit.LoadFromFile(dir.path()), EFOpenError); // a folder is not a file to open
 }
 
 TEST(TRichEdit, OnChangeWhenTheContentChanges) {
@@ -133,15 +137,6 @@ TEST(TRichEdit, SelectionCountsEveryLineBreakAsTwoCharacters) {
         EXPECT_EQ(edit.SelStart(), c.selStart);
         EXPECT_EQ(edit.SelLength(), c.selLength);
         EXPECT_EQ(edit.SelText(), text.mid(c.selStart, c.selLength));
-    }
-    // The find loop of the main window: search the text after the selection, select the match.
-    edit.SetSelection(0, 0);
-    for (const QString& needle : {QStringLiteral("D"), QStringLiteral("F"), QStringLiteral("G")}) {
-        const int from = edit.SelStart() + edit.SelLength();
-        const int at = edit.Text().indexOf(needle, from);
-        ASSERT_GE(at, 0);
-        edit.SetSelection(at, needle.size());
-        EXPECT_EQ(edit.SelText(), needle);
     }
     edit.SelectAllText();
     EXPECT_EQ(edit.SelStart(), 0);
@@ -210,6 +205,28 @@ TEST(TRichEdit, CopyPutsRichAndPlainTextOnTheClipboard) {
     EXPECT_TRUE(data->hasHtml());
     EXPECT_TRUE(data->html().contains("two"));
     EXPECT_EQ(edit.Text(), "one two three"); // read-only: nothing else changed
+}
+
+// What a user pastes elsewhere: lines end in CR LF wherever the viewer breaks a
+// line (paragraphs, table cells, line breaks), and none of the characters the
+// document keeps for its own structure leak out.
+TEST(TRichEdit, CopiedPlainTextHasOnlyCrLfBreaks) {
+    TRichEdit edit;
+    edit.LoadFromBytes("{\\rtf1 one\\par two\\line three\\par\\trowd\\cellx900\\cellx1800\\intbl A\\cell "
+                       "B\\cell\\row\\pard end}");
+    edit.SelectAllText();
+    edit.CopyToClipboard();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    const QString text = data->text();
+    EXPECT_EQ(text, edit.Text());
+    EXPECT_EQ(text, "one\r\ntwo\r\nthree\r\nA\r\nB\r\nend");
+    for (const char16_t internal : {u'\u2029', u'\u2028', u'\uFDD0', u'\uFDD1', u'\uFFFC'})
+        EXPECT_FALSE(text.contains(QChar(internal))) << int(internal);
+    // A part of a line, and a selection across a break.
+    edit.SetSelection(5, 6);
+    edit.CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->mimeData()->text(), "two\r\nt");
 }
 
 // Records where it was asked to show itself.

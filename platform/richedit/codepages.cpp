@@ -16,13 +16,25 @@ QByteArray iconvName(int codePage) {
     case kCodePageMacRoman:
         return "MACINTOSH";
     case 932:
+    case 10001: // Mac Japanese: the Shift-JIS repertoire, read through its Windows superset
         return "CP932";
     case 936:
+    case 10008: // Mac Simplified Chinese (EUC-CN), a subset of GBK
         return "GBK";
     case 949:
+    case 10003: // Mac Korean: the KS X 1001 repertoire of cp949
         return "CP949";
     case 950:
+    case 10002: // Mac Traditional Chinese: Big5
         return "BIG5";
+    case 1361:
+        return "JOHAB";
+    case 10007:
+        return "MAC-CYRILLIC";
+    case 10029:
+        return "MAC-CENTRALEUROPE";
+    case 10079:
+        return "MAC-IS";
     case 20127:
         return "ASCII";
     case 28591:
@@ -36,15 +48,25 @@ QByteArray iconvName(int codePage) {
     }
 }
 
-// Bytes of the "Symbol" font that have a Unicode counterpart; the letters are Greek.
+// The "Symbol" font's whole table: Greek letters, mathematical signs and the
+// pieces of large brackets and integrals. Bytes it leaves undefined are U+FFFD.
 // clang-format off
 char16_t symbolChar(unsigned char byte) {
     static const char16_t upper[26] = {u'Α', u'Β', u'Χ', u'Δ', u'Ε', u'Φ', u'Γ', u'Η', u'Ι', u'ϑ', u'Κ', u'Λ', u'Μ',
                                        u'Ν', u'Ο', u'Π', u'Θ', u'Ρ', u'Σ', u'Τ', u'Υ', u'ς', u'Ω', u'Ξ', u'Ψ', u'Ζ'};
     static const char16_t lower[26] = {u'α', u'β', u'χ', u'δ', u'ε', u'φ', u'γ', u'η', u'ι', u'ϕ', u'κ', u'λ', u'μ',
                                        u'ν', u'ο', u'π', u'θ', u'ρ', u'σ', u'τ', u'υ', u'ϖ', u'ω', u'ξ', u'ψ', u'ζ'};
+    // 0xA0 to 0xFF; 0 where the font has no glyph.
+    static const char16_t high[96] = {
+        u'€', u'ϒ', u'′', u'≤', u'⁄', u'∞', u'ƒ', u'♣', u'♦', u'♥', u'♠', u'↔', u'←', u'↑', u'→', u'↓',
+        u'°', u'±', u'″', u'≥', u'×', u'∝', u'∂', u'•', u'÷', u'≠', u'≡', u'≈', u'…', u'⏐', u'⎯', u'↵',
+        u'ℵ', u'ℑ', u'ℜ', u'℘', u'⊗', u'⊕', u'∅', u'∩', u'∪', u'⊃', u'⊇', u'⊄', u'⊂', u'⊆', u'∈', u'∉',
+        u'∠', u'∇', u'®', u'©', u'™', u'∏', u'√', u'⋅', u'¬', u'∧', u'∨', u'⇔', u'⇐', u'⇑', u'⇒', u'⇓',
+        u'◊', u'〈', u'®', u'©', u'™', u'∑', u'⎛', u'⎜', u'⎝', u'⎡', u'⎢', u'⎣', u'⎧', u'⎨', u'⎩', u'⎪',
+        0,    u'〉', u'∫', u'⌠', u'⎮', u'⌡', u'⎞', u'⎟', u'⎠', u'⎤', u'⎥', u'⎦', u'⎫', u'⎬', u'⎭', 0};
     if (byte >= 'A' && byte <= 'Z') return upper[byte - 'A'];
     if (byte >= 'a' && byte <= 'z') return lower[byte - 'a'];
+    if (byte >= 0xA0) return high[byte - 0xA0] ? high[byte - 0xA0] : u'\uFFFD';
     switch (byte) {
     case 0x22: return u'∀';
     case 0x24: return u'∃';
@@ -54,54 +76,9 @@ char16_t symbolChar(unsigned char byte) {
     case 0x40: return u'≅';
     case 0x5C: return u'∴';
     case 0x5E: return u'⊥';
-    case 0xA1: return u'ϒ';
-    case 0xA2: return u'′';
-    case 0xA3: return u'≤';
-    case 0xA4: return u'⁄';
-    case 0xA5: return u'∞';
-    case 0xA6: return u'ƒ';
-    case 0xA7: return u'♣';
-    case 0xA8: return u'♦';
-    case 0xA9: return u'♥';
-    case 0xAA: return u'♠';
-    case 0xAB: return u'↔';
-    case 0xAC: return u'←';
-    case 0xAD: return u'↑';
-    case 0xAE: return u'→';
-    case 0xAF: return u'↓';
-    case 0xB0: return u'°';
-    case 0xB1: return u'±';
-    case 0xB2: return u'″';
-    case 0xB3: return u'≥';
-    case 0xB4: return u'×';
-    case 0xB5: return u'∝';
-    case 0xB6: return u'∂';
-    case 0xB7: return u'•';
-    case 0xB8: return u'÷';
-    case 0xB9: return u'≠';
-    case 0xBA: return u'≡';
-    case 0xBB: return u'≈';
-    case 0xBC: return u'…';
-    case 0xD0: return u'∠';
-    case 0xD1: return u'∇';
-    case 0xD2: return u'®';
-    case 0xD3: return u'©';
-    case 0xD4: return u'™';
-    case 0xD5: return u'∏';
-    case 0xD6: return u'√';
-    case 0xD7: return u'⋅';
-    case 0xD8: return u'¬';
-    case 0xD9: return u'∧';
-    case 0xDA: return u'∨';
-    case 0xDB: return u'⇔';
-    case 0xDC: return u'⇐';
-    case 0xDD: return u'⇑';
-    case 0xDE: return u'⇒';
-    case 0xDF: return u'⇓';
-    case 0xE0: return u'◊';
-    case 0xE5: return u'∑';
-    case 0xF2: return u'∫';
-    default: return byte < 0x80 ? char16_t(byte) : u'\uFFFD';
+    case 0x60: return u'‾';
+    case 0x7E: return u'∼';
+    default: return byte < 0x7F ? char16_t(byte) : u'\uFFFD';
     }
 }
 
@@ -123,7 +100,7 @@ char16_t wingdingsChar(unsigned char byte) {
     case 0xF0: return u'⇨';
     case 0xFC: return u'✓';
     case 0xFE: return u'☑';
-    default: return byte < 0x80 ? char16_t(byte) : u'\uFFFD';
+    default: return byte <= 0x20 ? char16_t(byte) : char16_t(0xF000 + byte); // the font's own glyph
     }
 }
 
@@ -159,6 +136,12 @@ std::unique_ptr<ByteTable> makeTable(int codePage) {
             (*table)[byte] = codePage == kCodePageSymbol ? symbolChar(byte) : wingdingsChar(byte);
         return table;
     }
+    if (codePage == kCodePageFontGlyphs) {
+        // Glyphs drawn by the font itself sit at U+F000 + byte in a symbol font's character map.
+        for (int byte = 0; byte < 256; ++byte)
+            (*table)[byte] = byte <= 0x20 ? char16_t(byte) : char16_t(0xF000 + byte);
+        return table;
+    }
     if (buildWithIconv(codePage, *table))
         return table;
     if (buildWithIconv(1252, *table))
@@ -175,10 +158,25 @@ int codePageForCharset(int charset) {
     switch (charset) {
     case 0: return 1252;
     case 2: return kCodePageSymbol;
+    // Mac charsets. The double-byte ones read through the Windows page of the
+    // same character set; the single-byte pages iconv lacks read as cp1252.
     case 77: return kCodePageMacRoman;
+    case 78: return 10001;  // Japanese
+    case 79: return 10003;  // Korean
+    case 80: return 10008;  // Simplified Chinese
+    case 81: return 10002;  // Traditional Chinese
+    case 82: return 1361;   // Johab
+    case 83: return 10005;  // Hebrew
+    case 84: return 10004;  // Arabic
+    case 85: return 10006;  // Greek
+    case 86: return 10081;  // Turkish
+    case 87: return 10021;  // Thai
+    case 88: return 10029;  // Central European
+    case 89: return 10007;  // Cyrillic
     case 128: return 932;
     case 129: return 949;
     case 134: return 936;
+    case 130: return 1361;  // Johab
     case 136: return 950;
     case 161: return 1253;
     case 162: return 1254;
@@ -189,6 +187,7 @@ int codePageForCharset(int charset) {
     case 204: return 1251;
     case 222: return 874;
     case 238: return 1250;
+    case 254: return 437;  // PC 437
     case 255: return 437;  // OEM
     default: return 0;
     }
@@ -196,13 +195,39 @@ int codePageForCharset(int charset) {
 
 // clang-format on
 
+int codePageForFontName(const QString& family) {
+    const auto is = [&](const char* name) {
+        return family.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("Symbol") || is("Symbol MT"))
+        return kCodePageSymbol;
+    if (is("Wingdings") || is("Wingdings 1"))
+        return kCodePageWingdings;
+    if (is("Wingdings 2") || is("Wingdings 3") || is("Webdings") || is("MT Extra") || is("Marlett"))
+        return kCodePageFontGlyphs;
+    return 0;
+}
+
 bool isDoubleByteCodePage(int codePage) {
-    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+    switch (codePage) {
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 1361:
+    case 10001:
+    case 10002:
+    case 10003:
+    case 10008:
+        return true;
+    default:
+        return false;
+    }
 }
 
 int supportedCodePage(int codePage) {
-    if (codePage == kCodePageSymbol || codePage == kCodePageWingdings || codePage == 65001 ||
-        isDoubleByteCodePage(codePage))
+    if (codePage == kCodePageSymbol || codePage == kCodePageWingdings || codePage == kCodePageFontGlyphs ||
+        codePage == 65001 || isDoubleByteCodePage(codePage))
         return codePage;
     static std::mutex mutex;
     static std::set<int> known; // only pages iconv has: the set stays small whatever documents say
@@ -229,7 +254,7 @@ const ByteTable* byteTable(int codePage) {
     return slot.get();
 }
 
-QString decodeCodePage(int codePage, const char* bytes, qsizetype size) {
+QString decodeCodePage(int codePage, const char* bytes, qsizetype size, int fallbackCodePage) {
     QString result;
     if (const ByteTable* table = byteTable(codePage)) {
         result.resize(size);
@@ -254,8 +279,10 @@ QString decodeCodePage(int codePage, const char* bytes, qsizetype size) {
             break;
         if (outLeft < 2)
             break;
-        // An invalid or cut-off sequence: emit a replacement and step over one byte.
-        const char16_t replacement = u'\uFFFD';
+        // An invalid or cut-off sequence (a lead byte without its trail): that byte
+        // alone in the fallback page, else a replacement; then step over it.
+        const ByteTable* fallback = fallbackCodePage ? byteTable(fallbackCodePage) : nullptr;
+        const char16_t replacement = fallback ? (*fallback)[static_cast<unsigned char>(*in)] : u'\uFFFD';
         memcpy(out, &replacement, 2);
         out += 2;
         outLeft -= 2;

@@ -9,8 +9,9 @@ namespace richedit {
 
 // Code page numbers as Windows names them; symbol fonts get their own pseudo pages.
 enum : int {
-    kCodePageSymbol = 42,    // "Symbol" font: letters map to Greek
-    kCodePageWingdings = 43, // picture fonts used for list bullets
+    kCodePageSymbol = 42,     // "Symbol" font: letters map to Greek
+    kCodePageWingdings = 43,  // picture fonts used for list bullets
+    kCodePageFontGlyphs = 44, // other symbol fonts: each byte is drawn by the font itself (U+F000 + byte)
     kCodePageMacRoman = 10000,
 };
 
@@ -30,7 +31,13 @@ const ByteTable* byteTable(int codePage);
 // True for the East Asian pages where a lead byte starts a two-byte character.
 bool isDoubleByteCodePage(int codePage);
 
-// Decodes bytes in any supported code page; undecodable bytes become U+FFFD.
-QString decodeCodePage(int codePage, const char* bytes, qsizetype size);
+// Decodes bytes in any supported code page. A byte a double-byte page cannot
+// decode (a lead byte with no trail) reads as in fallbackCodePage when that is
+// a single-byte page, else as U+FFFD.
+QString decodeCodePage(int codePage, const char* bytes, qsizetype size, int fallbackCodePage = 0);
+
+// The code page a font gets from its name: the symbol fonts whatever their
+// charset says; 0 for any other name.
+int codePageForFontName(const QString& family);
 
 } // namespace richedit

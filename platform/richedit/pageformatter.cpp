@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
+#include <QUrl>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -20,20 +22,106 @@ constexpr qreal kScreenDpi = 96.0;
 // Lengths in the screen document are 96-dpi pixels. Qt's layout converts most of
 // them for a device of another resolution (vertical spacing, tabs, tables, line
 // heights, pictures) but not the horizontal paragraph indents: those we convert.
+QTextBlockFormat scaledIndents(QTextBlockFormat format, qreal factor) {
+    for (const auto property :
+         {QTextFormat::BlockLeftMargin, QTextFormat::BlockRightMargin, QTextFormat::TextIndent})
+        if (format.hasProperty(property))
+            format.setProperty(property, format.doubleProperty(property) * factor);
+    return format;
+}
+
 void scaleIndents(QTextDocument* document, qreal factor) {
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        QTextBlockFormat f = block.blockFormat();
-        bool changed = false;
-        for (const auto property :
-             {QTextFormat::BlockLeftMargin, QTextFormat::BlockRightMargin, QTextFormat::TextIndent}) {
-            if (!f.hasProperty(property))
-                continue;
-            f.setProperty(property, f.doubleProperty(property) * factor);
-            changed = true;
-        }
-        if (changed)
-            QTextCursor(block).setBlockFormat(f);
+        const QTextBlockFormat format = block.blockFormat();
+        const QTextBlockFormat scaled = scaledIndents(format, factor);
+        if (scaled != format)
+            QTextCursor(block).setBlockFormat(scaled);
     }
+}
+
+// Copies the blocks and tables of a frame (or table cell) to the cursor. The
+// cursor's block is fresh (empty, to be written into) when fresh is set.
+// Returns false on a frame that is not a table: the caller then clones instead.
+bool copyFrameContent(QTextFrame::iterator it, QTextCursor& cursor, bool fresh, bool cellStart,
+                      qreal indentFactor) {
+    for (; !it.atEnd(); ++it) {
+        if (QTextFrame* frame = it.currentFrame()) {
+            auto* table = qobject_cast<QTextTable*>(frame);
+            if (!table)
+                return false;
+            QTextTable* copy = cursor.insertTable(table->rows(), table->columns(), table->format());
+            for (int r = 0; r < table->rows(); ++r)
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    if (cell.row() == r && cell.column() == c &&
+                        (cell.rowSpan() > 1 || cell.columnSpan() > 1))
+                        copy->mergeCells(r, c, cell.rowSpan(), cell.columnSpan());
+                }
+            for (int r = 0; r < table->rows(); ++r)
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    if (cell.row() != r || cell.column() != c)
+                        continue;
+                    QTextTableCell target = copy->cellAt(r, c);
+                    target.setFormat(cell.format());
+                    QTextCursor cellCursor = target.firstCursorPosition();
+                    if (!copyFrameContent(cell.begin(), cellCursor, true, true, indentFactor))
+                        return false;
+                }
+            cursor = copy->lastCursorPosition();
+            cursor.movePosition(QTextCursor::NextBlock);
+            fresh = true;
+            cellStart = false;
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        const QTextBlockFormat blockFormat = scaledIndents(block.blockFormat(), indentFactor);
+        if (!fresh) {
+            cursor.insertBlock(blockFormat, block.charFormat());
+        } else {
+            cursor.setBlockFormat(blockFormat);
+            if (!cellStart) // a cell's first block carries the cell's format, set with the cell
+                cursor.setBlockCharFormat(block.charFormat());
+        }
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            cursor.insertText(fragment.fragment().text(), fragment.fragment().charFormat());
+        fresh = false;
+        cellStart = false;
+    }
+    return true;
+}
+
+// The document-wide settings of the source.
+void copySettings(const QTextDocument& source, QTextDocument* copy) {
+    copy->setUndoRedoEnabled(false);
+    copy->setDefaultFont(source.defaultFont());
+    copy->setDefaultTextOption(source.defaultTextOption());
+    copy->setDocumentMargin(source.documentMargin());
+    copy->setIndentWidth(source.indentWidth());
+    copy->setUseDesignMetrics(source.useDesignMetrics());
+    copy->rootFrame()->setFrameFormat(source.rootFrame()->frameFormat());
+}
+
+// Copies the source's content into an empty document in one pass (Qt's own
+// clone copies everything twice), in one edit: a layout already set up for the
+// device then lays it out once. False when the source holds frames other than
+// tables, leaving the copy to be thrown away.
+bool copyContent(const QTextDocument& source, QTextDocument* copy, qreal indentFactor) {
+    // Pictures: the resources the image formats name.
+    for (QTextBlock block = source.begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (format.isImageFormat()) {
+                const QUrl name(format.toImageFormat().name());
+                copy->addResource(QTextDocument::ImageResource, name,
+                                  source.resource(QTextDocument::ImageResource, name));
+            }
+        }
+    QTextCursor cursor(copy);
+    cursor.beginEditBlock();
+    const bool copied = copyFrameContent(source.rootFrame()->begin(), cursor, true, false, indentFactor);
+    cursor.endEditBlock();
+    return copied;
 }
 
 } // namespace
@@ -55,26 +143,36 @@ void PageFormatter::layOut(int dpiX, int dpiY, QSizeF pageSize) {
     dpiX_ = dpiX;
     dpiY_ = dpiY;
     pageSize_ = pageSize;
-    document_.reset(source_->clone());
-    document_->setUndoRedoEnabled(false);
-    scaleIndents(document_.get(), dpiX / kScreenDpi);
-    QTextOption option = document_->defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    document_->setDefaultTextOption(option);
-    QFont font = document_->defaultFont();
-    if (font.pixelSize() > 0)
-        font.setPointSizeF(font.pixelSize() * 72.0 / kScreenDpi); // screen pixels, not device pixels
-    document_->setDefaultFont(font);
-    document_->setDocumentMargin(0);
-
     measuringDevice_ = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
     measuringDevice_.setDotsPerMeterX(qRound(dpiX / 0.0254));
     measuringDevice_.setDotsPerMeterY(qRound(dpiY / 0.0254));
-    QAbstractTextDocumentLayout* layout = document_->documentLayout();
-    layout->setPaintDevice(&measuringDevice_);
-    // Qt's paginated layout moves a line that does not fit, and a paragraph that
-    // asks for a page break, to the top of the next page.
-    document_->setPageSize(pageSize);
+    const qreal indentFactor = dpiX / kScreenDpi;
+    // Settings for the device first, then the content: Qt lays the text out once.
+    const auto setUp = [&](QTextDocument* document) {
+        QTextOption option = document->defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document->setDefaultTextOption(option);
+        QFont font = document->defaultFont();
+        if (font.pixelSize() > 0)
+            font.setPointSizeF(font.pixelSize() * 72.0 / kScreenDpi); // screen pixels, not device pixels
+        document->setDefaultFont(font);
+        document->setDocumentMargin(0);
+        QAbstractTextDocumentLayout* layout = document->documentLayout();
+        layout->setPaintDevice(&measuringDevice_);
+        // Qt's paginated layout moves a line that does not fit, and a paragraph that
+        // asks for a page break, to the top of the next page.
+        document->setPageSize(pageSize);
+        return layout;
+    };
+    document_ = std::make_unique<QTextDocument>();
+    copySettings(*source_, document_.get());
+    QAbstractTextDocumentLayout* layout = setUp(document_.get());
+    if (!copyContent(*source_, document_.get(), indentFactor)) {
+        document_.reset(source_->clone());
+        document_->setUndoRedoEnabled(false);
+        scaleIndents(document_.get(), indentFactor);
+        layout = setUp(document_.get());
+    }
     layout->documentSize(); // lays the whole text out
 
     for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {

@@ -35,6 +35,8 @@ public:
 
     // For tests and benchmarks: the number of pages the current layout has.
     int pageCount() const { return int(pages_.size()); }
+    // For tests: the copy of the document that is laid out for the device.
+    const QTextDocument* laidOutDocument() const { return document_.get(); }
 
 private:
     struct Line {

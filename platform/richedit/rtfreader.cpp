@@ -5,18 +5,17 @@
 #include "platform/richedit/rtfreader.h"
 
 #include "platform/richedit/codepages.h"
+#include "platform/richedit/rtfpictures.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageReader>
-#include <QPainter>
-#include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
 
+#include <array>
 #include <climits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,20 +25,32 @@
 namespace richedit {
 namespace {
 
-// Deeper groups still show their text, but their formatting is no longer saved
-// and restored: a bound on memory and on work per brace.
+// Deeper groups still show their text, in the format of the deepest kept group:
+// their own formats are not read, a bound on memory and on work per brace.
 constexpr int kMaxGroupDepth = 1000;
-// Pictures larger than this many pixels are shown as frames instead of decoded.
-constexpr qint64 kMaxPicturePixels = 40'000'000;
-// No picture is shown larger than this on screen (96-dpi pixels).
-constexpr int kMaxPictureSide = 20000;
+// Tables inside tables deeper than this are shown at this depth.
+constexpr int kMaxTableDepth = 16;
+// Cells one table may hold in Qt's grid (rows times columns); a table that
+// would need more is shown as one paragraph per cell.
+constexpr qint64 kMaxTableGridCells = 100'000;
+// Cells all merges together may cover (each is work for Qt); merges beyond
+// are left out, their text still in the cell it was merged into.
+constexpr qint64 kMaxMergedCells = 20'000;
+// Tables inside tables: Qt's layout work doubles with each level, so deeper
+// ones, and those past a budget of that work, are shown as paragraphs.
+constexpr int kMaxShownTableDepth = 6;
+constexpr qint64 kMaxNestingCost = 256;
+// Tables one document may hold as Qt tables; later ones are shown as paragraphs.
+constexpr int kMaxTables = 5000;
 constexpr int kDefaultHalfPoints = 24;
 
 // clang-format off
 enum class Kw {
     // destinations
     Rtf, FontTable, ColorTable, Stylesheet, SkipDest, Field, FieldInst, FieldResult, Picture, Object, ObjResult,
-    ShapePicture, NonShapePicture, Shape, ShapeResult, PnText, ListText, Upr, Ud,
+    ShapePicture, NonShapePicture, Shape, ShapeResult, PnText, ListText, Upr, Ud, ShapeInst, ShapeText, DrawObject,
+    DrawTextBox, NestTableProps, Footnote,
+    LastDestination = Footnote,
     // document
     Ansi, Mac, Pc, Pca, AnsiCpg, DefFont, DefTab, Unicode, UcSkip,
     // font table
@@ -50,12 +61,18 @@ enum class Kw {
     Plain, Bold, Italic, Underline, UnderlineNone, UnderlineWave, UnderlineDotted, UnderlineDash, Strike, FontSize,
     ColorFore, ColorBack, Highlight, Super, Sub, NoSuperSub, Up, Down, Caps, SmallCaps, Hidden,
     // special characters
-    Par, Line, Tab, Page, Sect, EmDash, EnDash, Bullet, LQuote, RQuote, LDblQuote, RDblQuote, Bin,
+    Par, Line, Tab, Page, Sect, EmDash, EnDash, Bullet, LQuote, RQuote, LDblQuote, RDblQuote, Bin, EmSpace,
+    EnSpace, QmSpace, Column, LineBreakClear,
+    // notes
+    NoteMark, NoteIsEndnote, NotesOnlyEndnotes, FootnoteStyle, EndnoteStyle,
     // paragraphs
     Pard, AlignLeft, AlignCenter, AlignRight, AlignJustify, LeftIndent, RightIndent, FirstIndent, SpaceBefore,
-    SpaceAfter, LineSpacing, LineMultiple, TabPos, TabRight, TabCenter, TabDecimal, InTable, PageBreakBefore,
+    SpaceAfter, LineSpacing, LineMultiple, TabPos, TabRight, TabCenter, TabDecimal, InTable, TableDepth,
+    PageBreakBefore,
     // tables
-    RowDefaults, CellRight, Cell, Row, NestCell, NestRow, RowLeft, CellShading, BorderStyle, BorderNone,
+    RowDefaults, Cell, Row, NestCell, NestRow, RowLeft, CellRight, CellShading, BorderStyle, BorderNone, BorderWidth,
+    CellBorderTop, CellBorderLeft, CellBorderBottom, CellBorderRight, RowBorder, CellMergeFirst, CellMerge,
+    CellVMergeFirst, CellVMerge, RowAlignLeft, RowAlignCenter, RowAlignRight,
     // pictures
     PngBlip, JpegBlip, DiBitmap, WBitmap, WMetafile, EmfBlip, OtherPict, PicW, PicH, PicWGoal, PicHGoal, PicScaleX,
     PicScaleY, WbmBitsPixel, WbmWidthBytes,
@@ -68,10 +85,12 @@ const std::unordered_map<std::string_view, Kw>& keywords() {
         {"object", Kw::Object}, {"result", Kw::ObjResult}, {"shppict", Kw::ShapePicture},
         {"nonshppict", Kw::NonShapePicture}, {"shp", Kw::Shape}, {"shprslt", Kw::ShapeResult},
         {"pntext", Kw::PnText}, {"listtext", Kw::ListText}, {"upr", Kw::Upr}, {"ud", Kw::Ud},
+        {"shpinst", Kw::ShapeInst}, {"shpgrp", Kw::Shape}, {"shptxt", Kw::ShapeText}, {"do", Kw::DrawObject},
+        {"dptxbxtext", Kw::DrawTextBox}, {"nesttableprops", Kw::NestTableProps}, {"footnote", Kw::Footnote},
         // Destinations whose content is never part of the body text.
         {"info", Kw::SkipDest}, {"header", Kw::SkipDest}, {"headerl", Kw::SkipDest}, {"headerr", Kw::SkipDest},
         {"headerf", Kw::SkipDest}, {"footer", Kw::SkipDest}, {"footerl", Kw::SkipDest}, {"footerr", Kw::SkipDest},
-        {"footerf", Kw::SkipDest}, {"footnote", Kw::SkipDest}, {"annotation", Kw::SkipDest},
+        {"footerf", Kw::SkipDest}, {"annotation", Kw::SkipDest},
         {"atnid", Kw::SkipDest}, {"atnauthor", Kw::SkipDest}, {"atndate", Kw::SkipDest}, {"atnref", Kw::SkipDest},
         {"pn", Kw::SkipDest}, {"listtable", Kw::SkipDest}, {"listoverridetable", Kw::SkipDest},
         {"revtbl", Kw::SkipDest}, {"rsidtbl", Kw::SkipDest}, {"pgdsctbl", Kw::SkipDest}, {"filetbl", Kw::SkipDest},
@@ -79,12 +98,53 @@ const std::unordered_map<std::string_view, Kw>& keywords() {
         {"ftnsep", Kw::SkipDest}, {"ftnsepc", Kw::SkipDest}, {"ftncn", Kw::SkipDest}, {"aftnsep", Kw::SkipDest},
         {"aftnsepc", Kw::SkipDest}, {"aftncn", Kw::SkipDest}, {"nonesttables", Kw::SkipDest},
         {"xe", Kw::SkipDest}, {"tc", Kw::SkipDest}, {"tcn", Kw::SkipDest}, {"txe", Kw::SkipDest},
-        {"do", Kw::SkipDest}, {"shpinst", Kw::SkipDest}, {"shptxt", Kw::SkipDest}, {"objdata", Kw::SkipDest},
+        {"objdata", Kw::SkipDest},
         {"objclass", Kw::SkipDest}, {"objname", Kw::SkipDest}, {"themedata", Kw::SkipDest},
         {"colorschememapping", Kw::SkipDest}, {"datastore", Kw::SkipDest}, {"latentstyles", Kw::SkipDest},
         {"mmathPr", Kw::SkipDest}, {"userprops", Kw::SkipDest}, {"docvar", Kw::SkipDest},
         {"bkmkstart", Kw::SkipDest}, {"bkmkend", Kw::SkipDest}, {"blipuid", Kw::SkipDest},
         {"picprop", Kw::SkipDest}, {"comment", Kw::SkipDest}, {"private", Kw::SkipDest},
+        // Lists, document properties, form fields, shape properties and the
+        // like: skipped whether or not the writer marked them optional.
+        {"list", Kw::SkipDest}, {"listlevel", Kw::SkipDest}, {"leveltext", Kw::SkipDest},
+        {"levelnumbers", Kw::SkipDest}, {"listname", Kw::SkipDest}, {"listoverride", Kw::SkipDest},
+        {"lfolevel", Kw::SkipDest}, {"listpicture", Kw::SkipDest}, {"liststylename", Kw::SkipDest},
+        {"generator", Kw::SkipDest}, {"falt", Kw::SkipDest}, {"fname", Kw::SkipDest}, {"panose", Kw::SkipDest},
+        {"fontemb", Kw::SkipDest}, {"fontfile", Kw::SkipDest}, {"title", Kw::SkipDest}, {"subject", Kw::SkipDest},
+        {"author", Kw::SkipDest}, {"operator", Kw::SkipDest}, {"keywords", Kw::SkipDest},
+        {"doccomm", Kw::SkipDest}, {"company", Kw::SkipDest}, {"category", Kw::SkipDest},
+        {"manager", Kw::SkipDest}, {"hlinkbase", Kw::SkipDest}, {"creatim", Kw::SkipDest},
+        {"revtim", Kw::SkipDest}, {"printim", Kw::SkipDest}, {"buptim", Kw::SkipDest}, {"nextfile", Kw::SkipDest},
+        {"pnseclvl", Kw::SkipDest}, {"pntxta", Kw::SkipDest}, {"pntxtb", Kw::SkipDest}, {"rxe", Kw::SkipDest},
+        {"pxe", Kw::SkipDest}, {"atrfstart", Kw::SkipDest}, {"atrfend", Kw::SkipDest}, {"atnicn", Kw::SkipDest},
+        {"atnparent", Kw::SkipDest}, {"atntime", Kw::SkipDest}, {"formfield", Kw::SkipDest},
+        {"ffname", Kw::SkipDest}, {"ffdeftext", Kw::SkipDest}, {"ffformat", Kw::SkipDest},
+        {"ffhelptext", Kw::SkipDest}, {"ffstattext", Kw::SkipDest}, {"ffentrymcr", Kw::SkipDest},
+        {"ffexitmcr", Kw::SkipDest}, {"ffl", Kw::SkipDest}, {"datafield", Kw::SkipDest}, {"sp", Kw::SkipDest},
+        {"sn", Kw::SkipDest}, {"sv", Kw::SkipDest}, {"objalias", Kw::SkipDest}, {"objsect", Kw::SkipDest},
+        {"objtime", Kw::SkipDest}, {"oleclsid", Kw::SkipDest}, {"mhtmltag", Kw::SkipDest},
+        {"wgrffmtfilter", Kw::SkipDest}, {"xmlopen", Kw::SkipDest}, {"xmlclose", Kw::SkipDest},
+        {"xmlattrname", Kw::SkipDest}, {"xmlattrvalue", Kw::SkipDest}, {"factoidname", Kw::SkipDest},
+        {"password", Kw::SkipDest}, {"passwordhash", Kw::SkipDest}, {"protusertbl", Kw::SkipDest},
+        {"pgptbl", Kw::SkipDest}, {"background", Kw::SkipDest}, {"fldtype", Kw::SkipDest},
+        {"ebcstart", Kw::SkipDest}, {"ebcend", Kw::SkipDest}, {"mmath", Kw::SkipDest}, {"mmathPara", Kw::SkipDest},
+        {"keycode", Kw::SkipDest}, {"gridtbl", Kw::SkipDest}, {"defchp", Kw::SkipDest}, {"defpap", Kw::SkipDest},
+        {"objitem", Kw::SkipDest}, {"objtopic", Kw::SkipDest}, {"htmltag", Kw::SkipDest},
+        {"oldcprops", Kw::SkipDest}, {"oldpprops", Kw::SkipDest},
+        {"oldsprops", Kw::SkipDest}, {"oldtprops", Kw::SkipDest}, {"ftnalt", Kw::NoteIsEndnote}, {"chftn", Kw::NoteMark},
+        {"fet", Kw::NotesOnlyEndnotes}, {"ftnnar", Kw::FootnoteStyle}, {"ftnnalc", Kw::FootnoteStyle},
+        {"ftnnauc", Kw::FootnoteStyle}, {"ftnnrlc", Kw::FootnoteStyle}, {"ftnnruc", Kw::FootnoteStyle},
+        {"aftnnar", Kw::EndnoteStyle}, {"aftnnalc", Kw::EndnoteStyle}, {"aftnnauc", Kw::EndnoteStyle},
+        {"aftnnrlc", Kw::EndnoteStyle}, {"aftnnruc", Kw::EndnoteStyle},
+        {"emspace", Kw::EmSpace}, {"enspace", Kw::EnSpace}, {"qmspace", Kw::QmSpace}, {"column", Kw::Column},
+        {"lbr", Kw::LineBreakClear}, {"itap", Kw::TableDepth},
+        {"brdrw", Kw::BorderWidth}, {"brdrnil", Kw::BorderNone}, {"clbrdrt", Kw::CellBorderTop},
+        {"clbrdrl", Kw::CellBorderLeft}, {"clbrdrb", Kw::CellBorderBottom}, {"clbrdrr", Kw::CellBorderRight},
+        {"trbrdrt", Kw::RowBorder}, {"trbrdrl", Kw::RowBorder}, {"trbrdrb", Kw::RowBorder},
+        {"trbrdrr", Kw::RowBorder}, {"trbrdrh", Kw::RowBorder}, {"trbrdrv", Kw::RowBorder},
+        {"clmgf", Kw::CellMergeFirst}, {"clmrg", Kw::CellMerge}, {"clvmgf", Kw::CellVMergeFirst},
+        {"clvmrg", Kw::CellVMerge}, {"trql", Kw::RowAlignLeft}, {"trqc", Kw::RowAlignCenter},
+        {"trqr", Kw::RowAlignRight},
         {"ansi", Kw::Ansi}, {"mac", Kw::Mac}, {"pc", Kw::Pc}, {"pca", Kw::Pca}, {"ansicpg", Kw::AnsiCpg},
         {"deff", Kw::DefFont}, {"deftab", Kw::DefTab}, {"u", Kw::Unicode}, {"uc", Kw::UcSkip},
         {"f", Kw::Font}, {"fcharset", Kw::FontCharset}, {"fnil", Kw::FontNil}, {"froman", Kw::FontRoman},
@@ -152,10 +212,11 @@ struct ParaState {
     int leftIndent = 0, rightIndent = 0, firstIndent = 0, spaceBefore = 0, spaceAfter = 0; // twips
     int lineSpacing = 0;
     bool lineMultiple = false;
-    bool inTable = false;
+    int tableDepth = 0; // \itap: 0 in the body, 1 in a table, 2 in a table in a table...
     bool pageBreakBefore = false;
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
     QList<QTextOption::Tab> tabs; // positions in twips
+    bool operator==(const ParaState&) const = default;
 };
 
 struct Group {
@@ -163,7 +224,12 @@ struct Group {
     CharState chars;
     ParaState para;
     int ucSkip = 1;
-    int field = -1; // the \field this group belongs to
+    int field = -1;          // the \field this group belongs to
+    int shape = -1;          // stack index of the \shp group this group is in
+    bool shapeText = false;  // the shape's text box was shown: its drawn result is not
+    bool textBox = false;    // text of a text box: its own paragraphs
+    bool note = false;       // inside a footnote
+    bool tableProps = false; // \nesttableprops: row words describe the nested table
 };
 
 struct FontEntry {
@@ -184,35 +250,84 @@ struct Paragraph {
     std::vector<Run> runs;
     QTextCharFormat markFormat; // sets the height of an empty line
     bool pageBreakBefore = false;
+    bool rule = false; // a line under the paragraph: the one between the body and its notes
+};
+
+// One cell as a row definition describes it.
+struct CellDefinition {
+    int right = 0; // twips
+    std::optional<QColor> shading;
+    bool mergeFirst = false, merge = false;   // horizontal merge: first cell, merged into the one before
+    bool vmergeFirst = false, vmerge = false; // vertical merge: first cell, merged into the one above
+    std::array<int, 4> borders{-1, -1, -1,
+                               -1}; // top, left, bottom, right: -1 unsaid, 0 none, else width in twips
 };
 
 struct RowDefinition {
     int left = 0;
-    std::vector<int> cellRight; // twips
-    std::vector<std::optional<QColor>> cellShading;
-    std::optional<QColor> pendingShading;
-    bool borders = false;
+    int align = 0; // 0 left, 1 centre, 2 right
+    std::vector<CellDefinition> cells;
+    CellDefinition pending; // the cell whose words come before its \cellx
+    int borderSide = -1;    // the cell side the next border words describe; 4 for the row's own
+    bool borders = false;   // some border is drawn
+};
+
+struct Table;
+
+// What a cell holds: paragraphs and tables in their order.
+struct CellBlock {
+    Paragraph paragraph;
+    std::unique_ptr<Table> table; // when set, the block is this table
 };
 
 struct TableCell {
-    std::vector<Paragraph> paragraphs;
+    std::vector<CellBlock> blocks;
 };
 
 struct TableRow {
-    RowDefinition definition;
+    std::shared_ptr<const RowDefinition> definition; // rows that share a definition share one copy
     std::vector<TableCell> cells;
+};
+
+// A row definition being written, and the copy rows share until it changes.
+struct DefinitionSlot {
+    RowDefinition value;
+    std::shared_ptr<const RowDefinition> shared;
+    RowDefinition& edit() {
+        shared.reset();
+        return value;
+    }
+    std::shared_ptr<const RowDefinition> snapshot() {
+        if (!shared)
+            shared = std::make_shared<const RowDefinition>(value);
+        return shared;
+    }
+};
+
+struct Table {
+    std::vector<TableRow> rows;
+};
+
+// A table being read at one nesting depth.
+struct TableLevel {
+    Table table;
+    std::vector<TableCell> rowCells;
+    TableCell cell;
+    DefinitionSlot definition; // for nested tables: from \nesttableprops
 };
 
 struct Field {
     QByteArray instructionBytes;
-    QString href; // set for hyperlinks
+    QString href;        // set for hyperlinks
+    char16_t symbol = 0; // set for SYMBOL fields
+    bool hasResult = false;
+    size_t depth = 0; // the stack size of the field's own group
 };
 
-struct PictureData {
-    Kw kind = Kw::OtherPict;
-    int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100, bitsPixel = 1, widthBytes = 0;
-    QByteArray data;
-    int nibble = -1; // first half of a hex byte
+// Footnotes and endnotes, shown after the body.
+struct Note {
+    bool endnote = false;
+    std::vector<Paragraph> paragraphs;
 };
 
 int hexValue(char c) {
@@ -273,6 +388,7 @@ private:
     Group& g() { return stack_.back(); }
     void enterDestination(Dest dest);
     void skipDestination();
+    bool destinationWord(Kw kw, Dest dest);
 
     // text
     void addBytes(const char* bytes, qsizetype count);
@@ -284,21 +400,35 @@ private:
     const QTextCharFormat& currentFormat();
     void applyCharWord(Kw kw, bool hasParam, int param);
     void applyParaWord(Kw kw, bool hasParam, int param);
+    bool applyTableWord(Kw kw, bool hasParam, int param);
 
-    // paragraphs, tables, output
+    // paragraphs, tables, notes, output
+    Paragraph takeParagraph();
     void endParagraph();
-    void endCell();
-    void endRow();
-    void flushTable();
+    void endCell(int level);
+    void endRow(int level);
+    int paragraphDepth();
+    DefinitionSlot& definitionAt(int level);
+    void openLevels(int depth);
+    void closeLevelsAbove(int depth);
+    void flushTable() { closeLevelsAbove(0); }
+    QTextTable* writeTable(QTextCursor& cursor, Table& table, int depth);
+    void writeTableFlat(QTextCursor& cursor, Table& table, bool intoCurrentBlock);
+    bool writeBlocks(QTextCursor& cursor, std::vector<CellBlock>& blocks, bool intoCurrentBlock, int depth);
     void writeParagraph(QTextCursor& cursor, const Paragraph& paragraph, bool intoCurrentBlock);
     QTextBlockFormat blockFormat(const Paragraph& paragraph) const;
     void emitParagraph(Paragraph&& paragraph);
+    void startNote();
+    void endNote();
+    QString noteMark(bool endnote);
+    bool endnoteFollows(qsizetype from) const;
+    void writeNotes();
 
     // fields, pictures
     void startField();
     void parseFieldInstruction(int field);
+    char16_t symbolFieldChar(const QString& arguments);
     void finishPicture();
-    QImage decodePicture(QSize* displaySize);
 
     const QByteArray& input_;
     QTextDocument* document_;
@@ -309,7 +439,9 @@ private:
     bool finished_ = false;
 
     std::vector<Group> stack_;
-    int overflowDepth_ = 0; // groups opened beyond kMaxGroupDepth
+    int overflowDepth_ = 0;        // groups opened beyond kMaxGroupDepth
+    Group overflowSaved_;          // the deepest kept group's state, restored when the groups beyond close
+    bool groupJustOpened_ = false; // nothing read since the last '{': where \* may stand
     bool starPending_ = false;
     int skipChars_ = 0; // characters still to drop after \uN
 
@@ -324,25 +456,52 @@ private:
 
     std::string pendingBytes_; // cheaper than QByteArray for the many one-byte escapes
     int pendingCodePage_ = 0;
+    int tableCodePage_ = INT_MIN; // the page of table_, looked up once for a run of the same page
+    const ByteTable* table_ = nullptr;
+    QString decoded_;
     // The code page of the last font asked about; the font table resets it.
     int codePageFont_ = INT_MIN, codePageDocument_ = 0, codePage_ = 0;
 
     CharState formatState_;
     QTextCharFormat format_;
     bool formatValid_ = false;
+    std::vector<std::pair<CharState, QTextCharFormat>> formatCache_; // cleared when fonts or colours change
+    struct BlockFormatEntry {
+        ParaState para;
+        bool pageBreakBefore, rule;
+        QTextBlockFormat format;
+    };
+    std::vector<BlockFormatEntry> blockFormatCache_;
+    size_t lastBlockFormat_ = 0;
 
     Paragraph paragraph_;
     bool pageBreakPending_ = false;
-    RowDefinition rowDefinition_;
-    std::vector<TableRow> tableRows_;
-    std::vector<TableCell> rowCells_;
-    TableCell cell_;
+    DefinitionSlot rowDefinition_;   // the outermost table's
+    int definitionLevel_ = 1;        // the table depth row words describe
+    std::vector<TableLevel> levels_; // tables being read, outermost first
+    qint64 gridCells_ = 0;           // cells of all tables in Qt's grids so far
+    int tableCount_ = 0;             // tables in Qt's grids so far
+    qint64 mergedCells_ = 0;         // cells covered by merges so far
+    qint64 nestingCost_ = 0;         // layout work of the tables inside tables so far
 
     std::vector<Field> fields_;
     PictureData picture_;
     size_t pictureDepth_ = 0;
     int pictureCount_ = 0;
 
+    // notes
+    std::vector<Note> notes_;
+    Paragraph bodyParagraph_; // the body's paragraph, put aside while a note is read
+    size_t noteDepth_ = 0;    // the stack size of the note's group; 0 outside notes
+    int footnoteCount_ = 0, endnoteCount_ = 0;
+    int footnoteStyle_ = 0, endnoteStyle_ = 0; // 0 arabic, 1 a b c, 2 A B C, 3 i ii iii, 4 I II III
+    int notesEndnotesOnly_ = 0;                // \fet
+    QString pendingMark_;                      // the body's last note mark, for the note that follows
+    bool pendingMarkEndnote_ = false;
+    QString noteMarkText_; // the mark inside the current note
+
+    int emptyLines_ = 0; // lines of the last block when it holds only empty paragraphs
+    QTextCharFormat emptyLinesFormat_;
     QTextCursor cursor_;
     bool cursorBlockEmpty_ = true; // the cursor's block is fresh: the next paragraph goes into it
 };
@@ -370,6 +529,7 @@ void RtfReader::read(qsizetype start) {
             closeGroup();
         } else if (c == '\\') {
             readControl();
+            groupJustOpened_ = false;
         } else {
             readText();
         }
@@ -385,23 +545,36 @@ void RtfReader::finishDocument() {
         return;
     finished_ = true;
     flushBytes();
+    if (noteDepth_ > 0 && stack_.size() >= noteDepth_) // a cut-off note
+        endNote();
     if (!paragraph_.runs.empty()) {
-        if (g().para.inTable)
-            endCell();
+        if (paragraphDepth() > 0)
+            endCell(paragraphDepth());
         else
             endParagraph();
     }
     flushTable();
+    writeNotes();
 }
 
 void RtfReader::readText() {
     // Plain bytes up to the next special character, taken at once.
+    static const auto stops = [] {
+        std::array<bool, 256> table{};
+        for (const unsigned char c : {'{', '}', '\\', '\r', '\n'})
+            table[c] = true;
+        return table;
+    }();
     const qsizetype start = pos_;
-    while (pos_ < size_) {
-        const char c = data_[pos_];
-        if (c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n')
-            break;
-        ++pos_;
+    const char* const data = data_; // locals: the loop keeps them in registers
+    const qsizetype size = size_;
+    qsizetype end = start;
+    while (end < size && !stops[static_cast<unsigned char>(data[end])])
+        ++end;
+    pos_ = end;
+    if (pos_ > start) {
+        groupJustOpened_ = false;
+        starPending_ = false;
     }
     qsizetype from = start;
     while (from < pos_ && skipChars_ > 0) {
@@ -526,21 +699,31 @@ void RtfReader::skipGroupBody() {
 void RtfReader::openGroup() {
     flushBytes();
     starPending_ = false;
+    groupJustOpened_ = true;
     skipChars_ = 0;
     if (int(stack_.size()) >= kMaxGroupDepth) {
-        ++overflowDepth_;
+        // Groups beyond the limit share the deepest kept group's state; it is
+        // put back when the last of them closes, so nothing leaks out of them.
+        if (overflowDepth_++ == 0)
+            overflowSaved_ = stack_.back();
         return;
     }
     Group child = stack_.back();
+    child.textBox = false;
+    child.tableProps = false;
     stack_.push_back(std::move(child));
 }
 
 void RtfReader::closeGroup() {
     flushBytes();
     starPending_ = false;
+    groupJustOpened_ = false;
     skipChars_ = 0;
     if (overflowDepth_ > 0) {
-        --overflowDepth_;
+        if (--overflowDepth_ == 0) {
+            stack_.back() = overflowSaved_;
+            formatValid_ = false;
+        }
         return;
     }
     if (stack_.size() <= 1) {
@@ -555,11 +738,30 @@ void RtfReader::closeGroup() {
     const Group closing = stack_.back();
     if (closing.dest == Dest::FontTable && !fontNameBytes_.isEmpty())
         commitFontName(); // no semicolon
+    if (closing.dest == Dest::FontTable || closing.dest == Dest::ColorTable) {
+        formatCache_.clear(); // formats name fonts and colours
+        formatValid_ = false;
+    }
+    // A text box's last paragraph ends with it.
+    if (closing.textBox && !paragraph_.runs.empty())
+        endParagraph();
+    if (noteDepth_ > 0 && stack_.size() == noteDepth_) {
+        endNote();
+        return;
+    }
     stack_.pop_back();
+    if (closing.tableProps && !g().tableProps)
+        definitionLevel_ = 1;
     if (closing.dest == Dest::Picture && stack_.size() == pictureDepth_)
         finishPicture();
     if (closing.dest == Dest::FieldInstruction && closing.field >= 0 && g().dest != Dest::FieldInstruction)
         parseFieldInstruction(closing.field);
+    if (closing.field >= 0 && fields_[size_t(closing.field)].depth == stack_.size() + 1) {
+        // A SYMBOL field whose result is empty shows its character.
+        const Field& field = fields_[size_t(closing.field)];
+        if (field.symbol && !field.hasResult)
+            addChar(field.symbol);
+    }
 }
 
 void RtfReader::enterDestination(Dest dest) {
@@ -568,14 +770,19 @@ void RtfReader::enterDestination(Dest dest) {
 }
 
 void RtfReader::skipDestination() {
-    enterDestination(Dest::Skip);
+    // Beyond the depth limit the group has no state of its own to mark.
+    if (overflowDepth_ == 0)
+        enterDestination(Dest::Skip);
     skipGroupBody();
 }
 
 void RtfReader::controlSymbol(char symbol) {
     switch (symbol) {
     case '*':
-        starPending_ = true;
+        // Marks an optional destination only as the first thing in a group;
+        // elsewhere writers leave it stray and it means nothing.
+        if (groupJustOpened_)
+            starPending_ = true;
         return;
     case '\\':
     case '{':
@@ -599,6 +806,136 @@ void RtfReader::controlSymbol(char symbol) {
     }
 }
 
+// Where a destination word sends the rest of its group.
+bool RtfReader::destinationWord(Kw kw, Dest dest) {
+    // Destinations that show text do so only where text is shown or in the wrappers around them.
+    const bool showable = dest == Dest::Body || dest == Dest::Ignore;
+    switch (kw) {
+    case Kw::Rtf:
+        return true;
+    case Kw::FontTable:
+        enterDestination(Dest::FontTable);
+        return true;
+    case Kw::ColorTable:
+        enterDestination(Dest::ColorTable);
+        colors_.clear();
+        red_ = green_ = blue_ = 0;
+        colorSet_ = false;
+        return true;
+    case Kw::Stylesheet:
+    case Kw::SkipDest:
+    case Kw::NonShapePicture:
+        skipDestination();
+        return true;
+    case Kw::Field:
+        // A field inside another field's instruction (mail merge) adds nothing to the body.
+        if (!showable)
+            skipDestination();
+        else {
+            enterDestination(Dest::Ignore);
+            startField();
+        }
+        return true;
+    case Kw::FieldInst:
+        if (g().field < 0 || fields_[size_t(g().field)].depth != stack_.size() - 1)
+            skipDestination();
+        else
+            enterDestination(Dest::FieldInstruction);
+        return true;
+    case Kw::FieldResult: {
+        if (!showable) {
+            skipDestination();
+            return true;
+        }
+        enterDestination(Dest::Body);
+        const int field = g().field;
+        if (field >= 0 && !fields_[size_t(field)].href.isEmpty())
+            g().chars.link = field;
+        return true;
+    }
+    case Kw::Picture:
+        if (dest == Dest::Picture || dest == Dest::FontTable || dest == Dest::ColorTable)
+            skipDestination();
+        else {
+            enterDestination(Dest::Picture);
+            picture_ = PictureData{};
+            pictureDepth_ = stack_.size() - 1;
+        }
+        return true;
+    case Kw::Object:
+    case Kw::Upr:
+    case Kw::ShapeInst:
+        if (!showable)
+            skipDestination();
+        else
+            enterDestination(Dest::Ignore);
+        return true;
+    case Kw::Shape:
+        if (!showable)
+            return skipDestination(), true;
+        enterDestination(Dest::Ignore);
+        g().shape = int(stack_.size()) - 1;
+        g().shapeText = false;
+        return true;
+    case Kw::DrawObject:
+        // An old-style drawing: only its text box shows.
+        if (!showable || g().shapeText)
+            skipDestination();
+        else
+            enterDestination(Dest::Ignore);
+        return true;
+    case Kw::ShapeResult:
+        // A shape's drawn form: shown when its text box was not.
+        if (!showable || g().shapeText)
+            skipDestination();
+        else
+            enterDestination(Dest::Body);
+        return true;
+    case Kw::ObjResult:
+    case Kw::ShapePicture:
+    case Kw::Ud:
+        if (!showable)
+            skipDestination();
+        else
+            enterDestination(Dest::Body);
+        return true;
+    case Kw::ShapeText:
+    case Kw::DrawTextBox:
+        // A text box shows as paragraphs of its own where its shape is anchored.
+        if (!showable) {
+            skipDestination();
+            return true;
+        }
+        if (!paragraph_.runs.empty())
+            endParagraph();
+        enterDestination(Dest::Body);
+        g().textBox = true;
+        if (g().shape >= 0 && size_t(g().shape) < stack_.size())
+            stack_[size_t(g().shape)].shapeText = true;
+        return true;
+    case Kw::NestTableProps:
+        if (!showable)
+            return skipDestination(), true;
+        enterDestination(Dest::Ignore);
+        g().tableProps = true;
+        return true;
+    case Kw::Footnote:
+        if (dest != Dest::Body || noteDepth_ > 0 || notes_.size() >= 100000)
+            skipDestination();
+        else
+            startNote();
+        return true;
+    case Kw::PnText:
+    case Kw::ListText:
+        // They hold the bullet or number as the writer laid it out.
+        if (dest != Dest::Body)
+            skipDestination();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void RtfReader::controlWord(std::string_view word, bool hasParam, int param) {
     const auto& table = keywords();
     const auto found = table.find(word);
@@ -616,67 +953,19 @@ void RtfReader::controlWord(std::string_view word, bool hasParam, int param) {
     flushBytes(); // the text so far is in the state before this word
 
     // Destinations first: they decide where the rest of the group goes.
-    switch (kw) {
-    case Kw::Rtf:
-        return;
-    case Kw::FontTable:
-        enterDestination(Dest::FontTable);
-        return;
-    case Kw::ColorTable:
-        enterDestination(Dest::ColorTable);
-        colors_.clear();
-        red_ = green_ = blue_ = 0;
-        colorSet_ = false;
-        return;
-    case Kw::Stylesheet:
-    case Kw::SkipDest:
-    case Kw::NonShapePicture:
-        skipDestination();
-        return;
-    case Kw::Field:
-        enterDestination(Dest::Ignore);
-        startField();
-        return;
-    case Kw::FieldInst:
-        if (g().field < 0)
-            return skipDestination();
-        enterDestination(Dest::FieldInstruction);
-        return;
-    case Kw::FieldResult: {
-        enterDestination(Dest::Body);
-        const int field = g().field;
-        if (field >= 0 && !fields_[size_t(field)].href.isEmpty())
-            g().chars.link = field;
-        return;
-    }
-    case Kw::Picture:
-        if (dest == Dest::Picture || dest == Dest::FontTable || dest == Dest::ColorTable)
-            return skipDestination();
-        enterDestination(Dest::Picture);
-        picture_ = PictureData{};
-        pictureDepth_ = stack_.size() - 1;
-        return;
-    case Kw::Object:
-    case Kw::Shape:
-        enterDestination(Dest::Ignore);
-        return;
-    case Kw::ObjResult:
-    case Kw::ShapeResult:
-    case Kw::ShapePicture:
-    case Kw::Ud:
-        enterDestination(Dest::Body);
-        return;
-    case Kw::PnText:
-    case Kw::ListText:
-        // They hold the bullet or number as the writer laid it out.
-        if (dest == Dest::Body)
+    if (kw <= Kw::LastDestination) {
+        if (overflowDepth_ > 0) {
+            // Beyond the depth limit a group has no state of its own: text it
+            // would show stays where it is, anything else is stepped over.
+            const bool shown = kw == Kw::FieldResult || kw == Kw::ObjResult || kw == Kw::ShapeResult ||
+                               kw == Kw::ShapePicture || kw == Kw::Ud || kw == Kw::Rtf ||
+                               ((kw == Kw::PnText || kw == Kw::ListText) && dest == Dest::Body);
+            if (!shown)
+                skipGroupBody();
             return;
-        return skipDestination();
-    case Kw::Upr:
-        enterDestination(Dest::Ignore);
+        }
+        destinationWord(kw, dest);
         return;
-    default:
-        break;
     }
     if (star) {
         // A known word after \* that is not a destination: treat the group as optional.
@@ -735,13 +1024,21 @@ void RtfReader::controlWord(std::string_view word, bool hasParam, int param) {
         PictureData& p = picture_;
         switch (kw) {
         case Kw::PngBlip:
+            p.kind = PictureKind::Png;
+            return;
         case Kw::JpegBlip:
+            p.kind = PictureKind::Jpeg;
+            return;
         case Kw::DiBitmap:
+            p.kind = PictureKind::Dib;
+            return;
         case Kw::WBitmap:
+            p.kind = PictureKind::Ddb;
+            return;
         case Kw::WMetafile:
         case Kw::EmfBlip:
         case Kw::OtherPict:
-            p.kind = kw;
+            p.kind = PictureKind::Other;
             return;
         case Kw::PicW:
             p.picw = param;
@@ -798,6 +1095,8 @@ void RtfReader::controlWord(std::string_view word, bool hasParam, int param) {
         return;
     case Kw::DefFont:
         defaultFont_ = param;
+        formatCache_.clear();
+        formatValid_ = false;
         for (Group& group : stack_)
             if (group.chars.font < 0)
                 group.chars.font = param;
@@ -809,7 +1108,8 @@ void RtfReader::controlWord(std::string_view word, bool hasParam, int param) {
         return;
     }
     case Kw::UcSkip:
-        g().ucSkip = std::clamp(param, 0, 10);
+        if (overflowDepth_ == 0)
+            g().ucSkip = std::clamp(param, 0, 10);
         return;
     case Kw::Unicode: {
         flushBytes();
@@ -819,6 +1119,7 @@ void RtfReader::controlWord(std::string_view word, bool hasParam, int param) {
             const int codePage = currentCodePage();
             if (codePage == kCodePageSymbol || codePage == kCodePageWingdings)
                 unit = (*byteTable(codePage))[unit & 0xFF];
+            // Other symbol fonts draw it themselves.
         }
         addChar(unit);
         skipChars_ = g().ucSkip;
@@ -863,40 +1164,69 @@ void RtfReader::controlWord(std::string_view word, bool hasParam, int param) {
     case Kw::RDblQuote:
         addChar(u'”');
         return;
-    case Kw::Cell:
-        endCell();
+    case Kw::EmSpace:
+        addChar(u'\u2003');
         return;
-    case Kw::Row:
-        endRow();
+    case Kw::EnSpace:
+        addChar(u'\u2002');
         return;
-    // Nested tables are shown flattened into their outer cell.
-    case Kw::NestCell:
-    case Kw::NestRow:
-        endParagraph();
+    case Kw::QmSpace:
+        addChar(u'\u2005');
         return;
-    case Kw::RowDefaults:
-        rowDefinition_ = RowDefinition{};
+    case Kw::Column:
+        // Columns are not laid out: a column break starts a new line.
+        addChar(u'\u2028');
         return;
-    case Kw::RowLeft:
-        rowDefinition_.left = param;
+    case Kw::LineBreakClear: {
+        // A line break that clears floating pictures. Writers may pair it with a
+        // plain \line for older readers: the pair is one break.
+        const auto followedByLine = [&] {
+            qsizetype i = pos_;
+            while (i < size_ && (data_[i] == ' ' || data_[i] == '\r' || data_[i] == '\n'))
+                ++i;
+            return i + 5 <= size_ && memcmp(data_ + i, "\\line", 5) == 0 &&
+                   (i + 5 == size_ || !isLetter(data_[i + 5]));
+        };
+        const bool afterLine = pendingBytes_.empty() && !paragraph_.runs.empty() &&
+                               !paragraph_.runs.back().picture &&
+                               paragraph_.runs.back().text.endsWith(QChar(0x2028));
+        if (!afterLine && !followedByLine())
+            addChar(u'\u2028');
         return;
-    case Kw::CellRight:
-        if (rowDefinition_.cellRight.size() < 1000) {
-            rowDefinition_.cellRight.push_back(param);
-            rowDefinition_.cellShading.push_back(rowDefinition_.pendingShading);
+    }
+    case Kw::NoteMark:
+        if (noteDepth_ > 0) {
+            if (noteMarkText_.isEmpty())
+                noteMarkText_ = noteMark(notes_.back().endnote);
+            addText(noteMarkText_);
+        } else {
+            pendingMarkEndnote_ = endnoteFollows(pos_);
+            pendingMark_ = noteMark(pendingMarkEndnote_);
+            addText(pendingMark_);
         }
-        rowDefinition_.pendingShading.reset();
         return;
-    case Kw::CellShading:
-        if (param > 0 && size_t(param) < colors_.size())
-            rowDefinition_.pendingShading = colors_[size_t(param)];
+    case Kw::NotesOnlyEndnotes:
+        notesEndnotesOnly_ = param;
         return;
-    case Kw::BorderStyle:
-        rowDefinition_.borders = true;
+    case Kw::FootnoteStyle:
+    case Kw::EndnoteStyle: {
+        const std::string_view style = word.substr(kw == Kw::FootnoteStyle ? 4 : 5);
+        const int value = style == "alc"   ? 1
+                          : style == "auc" ? 2
+                          : style == "rlc" ? 3
+                          : style == "ruc" ? 4
+                                           : 0;
+        (kw == Kw::FootnoteStyle ? footnoteStyle_ : endnoteStyle_) = value;
         return;
+    }
     default:
         break;
     }
+    if (applyTableWord(kw, hasParam, param))
+        return;
+    // Beyond the depth limit groups share one state: their formats would leak into each other.
+    if (overflowDepth_ > 0)
+        return;
     applyCharWord(kw, hasParam, param);
     applyParaWord(kw, hasParam, param);
 }
@@ -1039,7 +1369,10 @@ void RtfReader::applyParaWord(Kw kw, bool hasParam, int param) {
         p.nextTabType = QTextOption::LeftTab;
         break;
     case Kw::InTable:
-        p.inTable = !hasParam || param != 0;
+        p.tableDepth = !hasParam || param != 0 ? std::max(1, p.tableDepth) : 0;
+        break;
+    case Kw::TableDepth:
+        p.tableDepth = std::clamp(param, 0, kMaxTableDepth);
         break;
     case Kw::PageBreakBefore:
         p.pageBreakBefore = !hasParam || param != 0;
@@ -1047,6 +1380,99 @@ void RtfReader::applyParaWord(Kw kw, bool hasParam, int param) {
     default:
         break;
     }
+}
+
+// Cell and row ends and the row definition's words; false for other words.
+bool RtfReader::applyTableWord(Kw kw, bool hasParam, int param) {
+    const auto nestedLevel = [&] { return std::max(2, paragraphDepth()); };
+    switch (kw) {
+    case Kw::Cell:
+        endCell(1);
+        return true;
+    case Kw::Row:
+        endRow(1);
+        return true;
+    case Kw::NestCell:
+        endCell(nestedLevel());
+        return true;
+    case Kw::NestRow:
+        endRow(nestedLevel());
+        return true;
+    case Kw::RowDefaults:
+        definitionLevel_ = g().tableProps ? nestedLevel() : 1;
+        definitionAt(definitionLevel_).edit() = RowDefinition{};
+        return true;
+    default:
+        break;
+    }
+    if (kw < Kw::RowLeft || kw > Kw::RowAlignRight)
+        return false;
+    RowDefinition& row = definitionAt(definitionLevel_).edit();
+    CellDefinition& cell = row.pending;
+    switch (kw) {
+    case Kw::RowLeft:
+        row.left = std::clamp(param, -31680, 31680);
+        break;
+    case Kw::CellRight:
+        if (row.cells.size() < 1000) {
+            cell.right = std::clamp(param, -31680, 31680);
+            row.cells.push_back(cell);
+        }
+        row.pending = CellDefinition{};
+        row.borderSide = -1;
+        break;
+    case Kw::CellShading:
+        if (param > 0 && size_t(param) < colors_.size())
+            cell.shading = colors_[size_t(param)];
+        break;
+    case Kw::CellBorderTop:
+    case Kw::CellBorderLeft:
+    case Kw::CellBorderBottom:
+    case Kw::CellBorderRight:
+        row.borderSide = int(kw) - int(Kw::CellBorderTop);
+        cell.borders[size_t(row.borderSide)] = 15; // a side named gets a line until told otherwise
+        break;
+    case Kw::RowBorder:
+        row.borderSide = 4;
+        break;
+    case Kw::BorderStyle:
+        if (row.borderSide >= 0 && row.borderSide < 4 && cell.borders[size_t(row.borderSide)] == 0)
+            cell.borders[size_t(row.borderSide)] = 15;
+        row.borders = true;
+        break;
+    case Kw::BorderNone:
+        if (row.borderSide >= 0 && row.borderSide < 4)
+            cell.borders[size_t(row.borderSide)] = 0;
+        break;
+    case Kw::BorderWidth:
+        if (row.borderSide >= 0 && row.borderSide < 4 && cell.borders[size_t(row.borderSide)] != 0)
+            cell.borders[size_t(row.borderSide)] = std::clamp(hasParam ? param : 15, 1, 1440);
+        break;
+    case Kw::CellMergeFirst:
+        cell.mergeFirst = true;
+        break;
+    case Kw::CellMerge:
+        cell.merge = true;
+        break;
+    case Kw::CellVMergeFirst:
+        cell.vmergeFirst = true;
+        break;
+    case Kw::CellVMerge:
+        cell.vmerge = true;
+        break;
+    case Kw::RowAlignLeft:
+        row.align = 0;
+        break;
+    case Kw::RowAlignCenter:
+        row.align = 1;
+        break;
+    case Kw::RowAlignRight:
+        row.align = 2;
+        break;
+    default:
+        break;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- text
@@ -1122,9 +1548,12 @@ void RtfReader::commitFontName() {
         FontEntry& font = fonts_[fontTableCurrent_];
         font.family = cleanFamilyName(
             decodeCodePage(documentCodePage_, fontNameBytes_.constData(), fontNameBytes_.size()));
-        if (font.codePage == kCodePageSymbol &&
-            font.family.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive))
-            font.codePage = kCodePageWingdings;
+        // Symbol fonts are known by name, whatever charset the writer gave them;
+        // another font with the symbol charset draws its own glyphs.
+        if (const int byName = codePageForFontName(font.family))
+            font.codePage = byName;
+        else if (font.codePage == kCodePageSymbol)
+            font.codePage = kCodePageFontGlyphs;
         codePageFont_ = INT_MIN;
     }
     fontNameBytes_.clear();
@@ -1133,7 +1562,24 @@ void RtfReader::commitFontName() {
 void RtfReader::flushBytes() {
     if (pendingBytes_.empty())
         return;
-    const QString text = decodeCodePage(pendingCodePage_, pendingBytes_.data(), qsizetype(pendingBytes_.size()));
+    // A lead byte left without its trail reads as in the document's own single-byte page.
+    const int fallback = isDoubleByteCodePage(documentCodePage_) ? 1252 : documentCodePage_;
+    const qsizetype size = qsizetype(pendingBytes_.size());
+    if (pendingCodePage_ != tableCodePage_) {
+        tableCodePage_ = pendingCodePage_;
+        table_ = byteTable(pendingCodePage_);
+    }
+    if (const ByteTable* table = table_) {
+        // Single-byte pages into a buffer kept between calls: no allocation per piece of text.
+        decoded_.resize(size);
+        char16_t* out = reinterpret_cast<char16_t*>(decoded_.data());
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = (*table)[static_cast<unsigned char>(pendingBytes_[size_t(i)])];
+        pendingBytes_.clear();
+        addText(decoded_);
+        return;
+    }
+    const QString text = decodeCodePage(pendingCodePage_, pendingBytes_.data(), size, fallback);
     pendingBytes_.clear();
     addText(text);
 }
@@ -1152,33 +1598,44 @@ void RtfReader::addText(QStringView text) {
     }
     if (group.dest != Dest::Body || group.chars.hidden || text.isEmpty())
         return;
+    if (group.field >= 0)
+        fields_[size_t(group.field)].hasResult = true;
     const QTextCharFormat& format = currentFormat();
     if (paragraph_.runs.empty() || paragraph_.runs.back().picture || paragraph_.runs.back().format != format)
         paragraph_.runs.push_back(Run{QString(), format, false});
     QString& out = paragraph_.runs.back().text;
-    out.reserve(out.size() + text.size());
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        // Characters that would break blocks or frames apart, or that Qt reserves, stay out.
-        if (u < 0x20) {
-            if (u == u'\t')
-                out.append(ch);
+    // Whole stretches at once; characters that would break blocks or frames
+    // apart, or that Qt reserves, stay out.
+    const char16_t* chars = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = chars[i];
+        const bool odd = (u < 0x20 && u != u'\t') || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1 ||
+                         u == 0xFFFC || u == 0xFEFF || u == 0xFFFF;
+        if (!odd)
             continue;
-        }
-        if (u == 0x2029) {
+        out.append(QStringView(chars + from, i - from));
+        if (u == 0x2029)
             out.append(QChar(0x2028));
-            continue;
-        }
-        if (u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC || u == 0xFEFF || u == 0xFFFF)
-            continue;
-        out.append(ch);
+        from = i + 1;
     }
+    out.append(QStringView(chars + from, n - from));
 }
 
 const QTextCharFormat& RtfReader::currentFormat() {
     const CharState& c = g().chars;
     if (formatValid_ && c == formatState_)
         return format_;
+    // The same format object for the same state: Qt then matches it to its
+    // stored copy by pointer instead of comparing every property.
+    for (const auto& [state, format] : formatCache_)
+        if (state == c) {
+            format_ = format;
+            formatState_ = c;
+            formatValid_ = true;
+            return format_;
+        }
     QTextCharFormat f;
     const int fontIndex = c.font >= 0 ? c.font : defaultFont_;
     // Text in symbol fonts is already turned into Unicode (bullets, Greek), so
@@ -1223,12 +1680,15 @@ const QTextCharFormat& RtfReader::currentFormat() {
     format_ = f;
     formatState_ = c;
     formatValid_ = true;
+    if (formatCache_.size() >= 64)
+        formatCache_.clear();
+    formatCache_.emplace_back(c, f);
     return format_;
 }
 
 // ---------------------------------------------------------------- paragraphs and tables
 
-void RtfReader::endParagraph() {
+Paragraph RtfReader::takeParagraph() {
     flushBytes();
     Paragraph paragraph = std::move(paragraph_);
     paragraph_ = Paragraph{};
@@ -1236,100 +1696,348 @@ void RtfReader::endParagraph() {
     paragraph.markFormat = currentFormat();
     paragraph.pageBreakBefore = pageBreakPending_ || paragraph.para.pageBreakBefore;
     pageBreakPending_ = false;
-    if (paragraph.para.inTable) {
-        cell_.paragraphs.push_back(std::move(paragraph));
+    return paragraph;
+}
+
+// The table depth of the paragraph being read; notes are read flat.
+int RtfReader::paragraphDepth() {
+    return noteDepth_ > 0 ? 0 : g().para.tableDepth;
+}
+
+void RtfReader::endParagraph() {
+    Paragraph paragraph = takeParagraph();
+    if (noteDepth_ > 0) {
+        notes_.back().paragraphs.push_back(std::move(paragraph));
         return;
     }
-    flushTable();
-    emitParagraph(std::move(paragraph));
-}
-
-void RtfReader::endCell() {
-    flushBytes();
-    Paragraph paragraph = std::move(paragraph_);
-    paragraph_ = Paragraph{};
-    paragraph.para = g().para;
-    paragraph.para.inTable = true;
-    paragraph.markFormat = currentFormat();
-    cell_.paragraphs.push_back(std::move(paragraph));
-    if (rowCells_.size() < 1000)
-        rowCells_.push_back(std::move(cell_));
-    cell_ = TableCell{};
-}
-
-void RtfReader::endRow() {
-    flushBytes();
-    if (!paragraph_.runs.empty() || !cell_.paragraphs.empty())
-        endCell();
-    if (tableRows_.size() < 100000)
-        tableRows_.push_back(TableRow{rowDefinition_, std::move(rowCells_)});
-    rowCells_.clear();
-}
-
-void RtfReader::flushTable() {
-    if (!cell_.paragraphs.empty())
-        endCell();
-    if (!rowCells_.empty())
-        endRow();
-    if (tableRows_.empty())
+    const int depth = paragraph.para.tableDepth;
+    closeLevelsAbove(depth);
+    if (depth == 0) {
+        emitParagraph(std::move(paragraph));
         return;
-    std::vector<TableRow> rows = std::move(tableRows_);
-    tableRows_.clear();
+    }
+    openLevels(depth);
+    levels_.back().cell.blocks.push_back(CellBlock{std::move(paragraph), nullptr});
+}
 
-    size_t columns = 0;
-    const TableRow* widest = &rows.front();
-    for (const TableRow& row : rows) {
-        const size_t n = std::max(row.cells.size(), row.definition.cellRight.size());
-        if (n > columns) {
-            columns = n;
-            widest = &row;
+void RtfReader::endCell(int level) {
+    if (noteDepth_ > 0)
+        return endParagraph();
+    Paragraph paragraph = takeParagraph();
+    closeLevelsAbove(level);
+    openLevels(level);
+    TableLevel& table = levels_.back();
+    // The cell's last paragraph. After a table Qt keeps an empty block anyway.
+    if (!paragraph.runs.empty() || table.cell.blocks.empty() || !table.cell.blocks.back().table)
+        table.cell.blocks.push_back(CellBlock{std::move(paragraph), nullptr});
+    if (table.rowCells.size() < 1000) {
+        table.rowCells.push_back(std::move(table.cell));
+    } else {
+        // Cells past the widest row we build join the last one: their text stays.
+        auto& last = table.rowCells.back().blocks;
+        for (CellBlock& block : table.cell.blocks)
+            last.push_back(std::move(block));
+    }
+    table.cell = TableCell{};
+}
+
+void RtfReader::endRow(int level) {
+    if (noteDepth_ > 0)
+        return endParagraph();
+    flushBytes();
+    closeLevelsAbove(level);
+    openLevels(level);
+    if (!paragraph_.runs.empty() || !levels_.back().cell.blocks.empty())
+        endCell(level);
+    TableLevel& table = levels_.back();
+    if (!table.rowCells.empty())
+        table.table.rows.push_back(TableRow{definitionAt(level).snapshot(), std::move(table.rowCells)});
+    table.rowCells.clear();
+}
+
+DefinitionSlot& RtfReader::definitionAt(int level) {
+    if (level <= 1)
+        return rowDefinition_;
+    openLevels(level);
+    return levels_[size_t(level - 1)].definition;
+}
+
+void RtfReader::openLevels(int depth) {
+    while (int(levels_.size()) < std::min(depth, kMaxTableDepth))
+        levels_.emplace_back();
+}
+
+// Finishes the tables deeper than depth: each goes into the cell that holds it,
+// the outermost into the document.
+void RtfReader::closeLevelsAbove(int depth) {
+    while (int(levels_.size()) > depth) {
+        TableLevel level = std::move(levels_.back());
+        levels_.pop_back();
+        if (!level.cell.blocks.empty())
+            level.rowCells.push_back(std::move(level.cell));
+        if (!level.rowCells.empty())
+            level.table.rows.push_back(
+                TableRow{levels_.empty() ? rowDefinition_.snapshot() : level.definition.snapshot(),
+                         std::move(level.rowCells)});
+        if (definitionLevel_ > int(levels_.size()))
+            definitionLevel_ = 1;
+        if (level.table.rows.empty())
+            continue;
+        if (levels_.empty()) {
+            writeTable(cursor_, level.table, 1);
+            emptyLines_ = 0;
+            cursor_.movePosition(QTextCursor::End);
+            cursorBlockEmpty_ = true; // the block after the table waits for the next paragraph
+        } else {
+            levels_.back().cell.blocks.push_back(
+                CellBlock{Paragraph{}, std::make_unique<Table>(std::move(level.table))});
         }
     }
-    columns = std::clamp<size_t>(columns, 1, 1000);
+}
 
-    QTextTableFormat tableFormat;
-    tableFormat.setCellSpacing(0);
-    tableFormat.setCellPadding(3);
-    tableFormat.setBorderCollapse(true);
-    tableFormat.setBorder(widest->definition.borders ? 1 : 0);
-    tableFormat.setBorderBrush(QColor(Qt::black));
-    tableFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    tableFormat.setAlignment(Qt::AlignLeft);
-    tableFormat.setLeftMargin(std::max(0, widest->definition.left) / kTwipsPerPixel);
+namespace {
+
+// A cell as placed in Qt's grid, with the cells merged into it.
+struct PlacedCell {
+    int row = 0, column = 0, rows = 1, columns = 1;
+    const CellDefinition* definition = nullptr;
+    std::vector<TableCell*> parts;
+};
+
+void setCellBorder(QTextTableCellFormat& format, int side, int twips) {
+    const qreal width = twips <= 0 ? 0 : std::max(1.0, twips / kTwipsPerPixel);
+    const auto style = twips <= 0 ? QTextFrameFormat::BorderStyle_None : QTextFrameFormat::BorderStyle_Solid;
+    const QBrush brush(Qt::black);
+    switch (side) {
+    case 0:
+        format.setTopBorder(width);
+        format.setTopBorderStyle(style);
+        format.setTopBorderBrush(brush);
+        break;
+    case 1:
+        format.setLeftBorder(width);
+        format.setLeftBorderStyle(style);
+        format.setLeftBorderBrush(brush);
+        break;
+    case 2:
+        format.setBottomBorder(width);
+        format.setBottomBorderStyle(style);
+        format.setBottomBorderBrush(brush);
+        break;
+    default:
+        format.setRightBorder(width);
+        format.setRightBorderStyle(style);
+        format.setRightBorderBrush(brush);
+        break;
+    }
+}
+
+} // namespace
+
+// Writes a table at the cursor. Columns come from the cell edges (\cellx) of
+// all its rows, so a cell as wide as two cells of another row spans both;
+// merged cells become spanning cells. Returns nullptr when the table was too
+// large for a grid and was written as paragraphs.
+QTextTable* RtfReader::writeTable(QTextCursor& cursor, Table& table, int depth) {
+    std::vector<TableRow>& rows = table.rows;
+    // The edges of every row, each cell at least one twip wide.
+    std::vector<int> edges;
+    bool byEdges = true;
+    size_t widest = 1;
+    for (const TableRow& row : rows) {
+        widest = std::max(widest, row.cells.size());
+        if (row.definition->cells.size() < row.cells.size())
+            byEdges = false;
+    }
+    const auto rightEdge = [](int previous, const CellDefinition& cell) {
+        return std::max(cell.right, previous + 1);
+    };
+    // Every table needs a grid at least as wide as its widest row. Qt lays a
+    // table inside a table out about twice for each pass over the outer one.
+    const qint64 nestingCost = depth > 1 ? qint64(1) << std::min(depth - 2, 40) : 0;
+    if (tableCount_ >= kMaxTables || gridCells_ + qint64(rows.size()) * qint64(widest) > kMaxTableGridCells ||
+        depth > kMaxShownTableDepth || nestingCost_ + nestingCost > kMaxNestingCost) {
+        writeTableFlat(cursor, table, false);
+        return nullptr;
+    }
+    if (byEdges) {
+        const RowDefinition* previousDefinition = nullptr;
+        size_t previousCells = 0;
+        for (const TableRow& row : rows) {
+            if (row.definition.get() == previousDefinition && row.cells.size() <= previousCells)
+                continue; // the same edges again
+            previousDefinition = row.definition.get();
+            previousCells = row.cells.size();
+            int previous = row.definition->left;
+            edges.push_back(previous);
+            for (size_t i = 0; i < row.cells.size(); ++i) {
+                previous = rightEdge(previous, row.definition->cells[i]);
+                edges.push_back(previous);
+            }
+        }
+        std::sort(edges.begin(), edges.end());
+        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+        byEdges = edges.size() >= 2 && edges.size() <= 1001;
+    }
+    const int columns = byEdges ? int(edges.size()) - 1 : int(std::min<size_t>(widest, 1000));
+    const qint64 gridCells = qint64(rows.size()) * columns;
+    if (gridCells_ + gridCells > kMaxTableGridCells) {
+        // Too large for Qt's grid to stay quick: every cell's text as a paragraph.
+        writeTableFlat(cursor, table, false);
+        return nullptr;
+    }
+    gridCells_ += gridCells;
+    nestingCost_ += nestingCost;
+    ++tableCount_;
+    const auto edgeColumn = [&](int edge) {
+        return int(std::lower_bound(edges.begin(), edges.end(), edge) - edges.begin());
+    };
+
+    std::vector<PlacedCell> placed;
+    std::vector<int> above(size_t(columns), -1), here(size_t(columns), -1); // placed cell per column
+    for (size_t r = 0; r < rows.size(); ++r) {
+        TableRow& row = rows[r];
+        std::fill(here.begin(), here.end(), -1);
+        int previous = row.definition->left;
+        int last = -1; // the row's last placed cell
+        for (size_t i = 0; i < row.cells.size() && i < size_t(columns); ++i) {
+            const CellDefinition* definition =
+                i < row.definition->cells.size() ? &row.definition->cells[i] : nullptr;
+            int first = int(i), end = int(i) + 1;
+            if (byEdges) {
+                const int right = rightEdge(previous, *definition);
+                first = edgeColumn(previous);
+                end = edgeColumn(right);
+                previous = right;
+            }
+            const auto claim = [&](int index) {
+                for (int c = first; c < end; ++c)
+                    here[size_t(c)] = index;
+            };
+            if (definition && definition->merge && last >= 0 && !definition->mergeFirst) {
+                PlacedCell& cell = placed[size_t(last)];
+                cell.columns = std::max(cell.columns, end - cell.column);
+                cell.parts.push_back(&row.cells[i]);
+                claim(last);
+                continue;
+            }
+            if (definition && definition->vmerge && !definition->vmergeFirst && above[size_t(first)] >= 0 &&
+                placed[size_t(above[size_t(first)])].column == first) {
+                const int index = above[size_t(first)];
+                PlacedCell& cell = placed[size_t(index)];
+                cell.rows = int(r) - cell.row + 1;
+                cell.parts.push_back(&row.cells[i]);
+                claim(index);
+                last = index;
+                continue;
+            }
+            placed.push_back(PlacedCell{int(r), first, 1, end - first, definition, {&row.cells[i]}});
+            last = int(placed.size()) - 1;
+            claim(last);
+        }
+        std::swap(above, here);
+    }
+
+    const RowDefinition& firstRow = *rows.front().definition;
+    QTextTableFormat format;
+    format.setCellSpacing(0);
+    format.setCellPadding(3);
+    format.setBorderCollapse(true);
+    bool borders = false;
+    int left = INT_MAX;
+    for (const TableRow& row : rows) {
+        borders |= row.definition->borders;
+        left = std::min(left, row.definition->left);
+    }
+    format.setBorder(borders ? 1 : 0);
+    format.setBorderBrush(QColor(Qt::black));
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    static const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    format.setAlignment(alignments[std::clamp(firstRow.align, 0, 2)]);
+    if (firstRow.align == 0)
+        format.setLeftMargin(std::max(0, left) / kTwipsPerPixel);
     QList<QTextLength> widths;
-    int previous = widest->definition.left;
-    for (size_t i = 0; i < columns; ++i) {
-        if (i < widest->definition.cellRight.size()) {
-            const int right = widest->definition.cellRight[i];
-            widths.append(QTextLength(QTextLength::FixedLength,
-                                      std::clamp(right - previous, 15, 31680) / kTwipsPerPixel));
-            previous = right;
+    for (int c = 0; c < columns; ++c) {
+        if (byEdges) {
+            widths.append(
+                QTextLength(QTextLength::FixedLength,
+                            std::clamp(edges[size_t(c) + 1] - edges[size_t(c)], 15, 31680) / kTwipsPerPixel));
         } else {
             widths.append(QTextLength(QTextLength::VariableLength, 0));
         }
     }
-    tableFormat.setColumnWidthConstraints(widths);
+    format.setColumnWidthConstraints(widths);
 
-    QTextTable* table = cursor_.insertTable(int(rows.size()), int(columns), tableFormat);
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const TableRow& row = rows[r];
-        for (size_t c = 0; c < row.cells.size() && c < columns; ++c) {
-            QTextTableCell cell = table->cellAt(int(r), int(c));
-            if (c < row.definition.cellShading.size() && row.definition.cellShading[c]) {
-                QTextCharFormat cellFormat = cell.format();
-                cellFormat.setBackground(*row.definition.cellShading[c]);
-                cell.setFormat(cellFormat);
-            }
-            QTextCursor cellCursor = cell.firstCursorPosition();
-            bool first = true;
-            for (const Paragraph& paragraph : row.cells[c].paragraphs) {
-                writeParagraph(cellCursor, paragraph, first);
-                first = false;
-            }
+    QTextTable* qtable = cursor.insertTable(int(rows.size()), columns, format);
+    for (const PlacedCell& cell : placed) {
+        const qint64 covered = qint64(cell.rows) * cell.columns - 1;
+        if (covered > 0 && mergedCells_ + covered <= kMaxMergedCells) {
+            qtable->mergeCells(cell.row, cell.column, cell.rows, cell.columns);
+            mergedCells_ += covered;
         }
     }
-    cursor_.movePosition(QTextCursor::End);
-    cursorBlockEmpty_ = true; // the block after the table waits for the next paragraph
+    for (const PlacedCell& placedCell : placed) {
+        QTextTableCell cell = qtable->cellAt(placedCell.row, placedCell.column);
+        if (const CellDefinition* definition = placedCell.definition) {
+            QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+            bool changed = false;
+            if (definition->shading) {
+                cellFormat.setBackground(*definition->shading);
+                changed = true;
+            }
+            for (int side = 0; side < 4; ++side)
+                if (definition->borders[size_t(side)] >= 0) {
+                    setCellBorder(cellFormat, side, definition->borders[size_t(side)]);
+                    changed = true;
+                }
+            if (changed)
+                cell.setFormat(cellFormat);
+        }
+        QTextCursor cellCursor = cell.firstCursorPosition();
+        bool fresh = true;
+        for (size_t part = 0; part < placedCell.parts.size(); ++part) {
+            std::vector<CellBlock>& blocks = placedCell.parts[part]->blocks;
+            // Merged-away cells hold an empty paragraph: nothing to add.
+            if (part > 0 && blocks.size() == 1 && !blocks[0].table && blocks[0].paragraph.runs.empty())
+                continue;
+            fresh = writeBlocks(cellCursor, blocks, fresh, depth);
+        }
+    }
+    return qtable;
+}
+
+void RtfReader::writeTableFlat(QTextCursor& cursor, Table& table, bool intoCurrentBlock) {
+    for (TableRow& row : table.rows)
+        for (TableCell& cell : row.cells)
+            for (CellBlock& block : cell.blocks) {
+                if (block.table) {
+                    writeTableFlat(cursor, *block.table, intoCurrentBlock);
+                } else {
+                    writeParagraph(cursor, block.paragraph, intoCurrentBlock);
+                }
+                intoCurrentBlock = false;
+            }
+}
+
+// Writes a cell's paragraphs and tables; true when the cursor is left in an empty block after a table.
+bool RtfReader::writeBlocks(QTextCursor& cursor, std::vector<CellBlock>& blocks, bool intoCurrentBlock,
+                            int depth) {
+    for (CellBlock& block : blocks) {
+        if (block.table) {
+            // Continue after the table, in the empty block Qt keeps there.
+            if (QTextTable* table = writeTable(cursor, *block.table, depth + 1)) {
+                cursor = table->lastCursorPosition();
+                cursor.movePosition(QTextCursor::NextBlock);
+                intoCurrentBlock = true;
+            } else {
+                intoCurrentBlock = false;
+            }
+            continue;
+        }
+        writeParagraph(cursor, block.paragraph, intoCurrentBlock);
+        intoCurrentBlock = false;
+    }
+    return intoCurrentBlock;
 }
 
 QTextBlockFormat RtfReader::blockFormat(const Paragraph& paragraph) const {
@@ -1384,17 +2092,50 @@ QTextBlockFormat RtfReader::blockFormat(const Paragraph& paragraph) const {
     }
     if (paragraph.pageBreakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (paragraph.rule)
+        f.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                      QTextLength(QTextLength::PercentageLength, 30));
     return f;
 }
 
 void RtfReader::writeParagraph(QTextCursor& cursor, const Paragraph& paragraph, bool intoCurrentBlock) {
-    const QTextBlockFormat format = blockFormat(paragraph);
+    // One block format object per paragraph state, as with character formats.
+    const QTextBlockFormat* cached = nullptr;
+    const auto matches = [&](const BlockFormatEntry& entry) {
+        return entry.pageBreakBefore == paragraph.pageBreakBefore && entry.rule == paragraph.rule &&
+               entry.para == paragraph.para;
+    };
+    if (lastBlockFormat_ < blockFormatCache_.size() && matches(blockFormatCache_[lastBlockFormat_])) {
+        cached = &blockFormatCache_[lastBlockFormat_].format; // most paragraphs look like the one before
+    } else {
+        for (size_t i = 0; i < blockFormatCache_.size(); ++i)
+            if (matches(blockFormatCache_[i])) {
+                cached = &blockFormatCache_[i].format;
+                lastBlockFormat_ = i;
+                break;
+            }
+    }
+    if (!cached) {
+        if (blockFormatCache_.size() >= 32)
+            blockFormatCache_.clear();
+        blockFormatCache_.push_back(BlockFormatEntry{paragraph.para, paragraph.pageBreakBefore,
+                                                     paragraph.rule, blockFormat(paragraph)});
+        cached = &blockFormatCache_.back().format;
+        lastBlockFormat_ = blockFormatCache_.size() - 1;
+    }
+    const QTextBlockFormat format = *cached;
     const QTextCharFormat& blockChars = paragraph.runs.empty() || paragraph.runs.front().picture
                                             ? paragraph.markFormat
                                             : paragraph.runs.front().format;
     if (intoCurrentBlock) {
-        cursor.setBlockFormat(format);
-        cursor.setBlockCharFormat(blockChars);
+        // A block already there (a table cell's first, the one after a table) keeps
+        // Qt's default format unless the paragraph has its own; its character format
+        // sets only an empty line's height. Merged, not set: the first block of a
+        // table cell carries the cell's own format.
+        if (!format.properties().isEmpty() || !cursor.blockFormat().properties().isEmpty())
+            cursor.setBlockFormat(format);
+        if (paragraph.runs.empty() || paragraph.runs.front().picture)
+            cursor.mergeBlockCharFormat(blockChars);
     } else {
         cursor.insertBlock(format, blockChars);
     }
@@ -1407,8 +2148,113 @@ void RtfReader::writeParagraph(QTextCursor& cursor, const Paragraph& paragraph, 
 }
 
 void RtfReader::emitParagraph(Paragraph&& paragraph) {
+    // A run of empty paragraphs with nothing above or below them looks the same
+    // as empty lines in one block, and costs Qt far less: up to a bound per block,
+    // each further one is a line break in the block before.
+    const ParaState& p = paragraph.para;
+    const bool plainEmpty = paragraph.runs.empty() && !paragraph.pageBreakBefore && !paragraph.rule &&
+                            p.spaceBefore == 0 && p.spaceAfter == 0 && p.lineSpacing == 0;
+    if (plainEmpty && emptyLines_ > 0 && emptyLines_ < 1000 && paragraph.markFormat == emptyLinesFormat_) {
+        cursor_.insertText(QString(QChar(0x2028)), emptyLinesFormat_);
+        ++emptyLines_;
+        return;
+    }
     writeParagraph(cursor_, paragraph, cursorBlockEmpty_);
     cursorBlockEmpty_ = false;
+    emptyLines_ = plainEmpty ? 1 : 0;
+    if (plainEmpty)
+        emptyLinesFormat_ = paragraph.markFormat;
+}
+
+// ---------------------------------------------------------------- notes
+
+// Footnotes and endnotes are read aside and shown after the body, under a
+// short line: footnotes first, then endnotes, each starting with its number.
+
+QString RtfReader::noteMark(bool endnote) {
+    const int number = endnote ? ++endnoteCount_ : ++footnoteCount_;
+    const int style = endnote ? endnoteStyle_ : footnoteStyle_;
+    if (style == 1 || style == 2) { // a ... z, aa ... zz, ...
+        const char16_t letter = char16_t((style == 1 ? u'a' : u'A') + (number - 1) % 26);
+        return QString((number - 1) / 26 + 1, QChar(letter));
+    }
+    if ((style == 3 || style == 4) && number < 4000) {
+        static const std::pair<int, const char*> numerals[] = {
+            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+            {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+        QString roman;
+        int rest = number;
+        for (const auto& [value, text] : numerals)
+            for (; rest >= value; rest -= value)
+                roman += QLatin1String(text);
+        return style == 4 ? roman.toUpper() : roman;
+    }
+    return QString::number(number);
+}
+
+// Whether the note whose words start at from is an endnote (\ftnalt among its leading words).
+bool RtfReader::endnoteFollows(qsizetype from) const {
+    if (notesEndnotesOnly_ == 1)
+        return true;
+    // From a mark in the body, the note is the next \footnote not far on.
+    const QByteArrayView rest(data_ + from, std::min<qsizetype>(size_ - from, 4096));
+    const qsizetype note = rest.indexOf(QByteArrayView("\\footnote"));
+    if (note < 0)
+        return false;
+    qsizetype i = from + note + 9;
+    for (int words = 0; words < 64 && i < size_; ++words) {
+        while (i < size_ && (data_[i] == ' ' || data_[i] == '\r' || data_[i] == '\n'))
+            ++i;
+        if (i + 1 >= size_ || data_[i] != '\\' || !isLetter(data_[i + 1]))
+            return false;
+        const qsizetype start = ++i;
+        while (i < size_ && isLetter(data_[i]))
+            ++i;
+        if (std::string_view(data_ + start, size_t(i - start)) == "ftnalt")
+            return true;
+        while (i < size_ && (isDigit(data_[i]) || data_[i] == '-'))
+            ++i;
+    }
+    return false;
+}
+
+void RtfReader::startNote() {
+    flushBytes();
+    const bool endnote = endnoteFollows(std::max<qsizetype>(0, pos_ - 10));
+    noteMarkText_ = !pendingMark_.isEmpty() && pendingMarkEndnote_ == endnote ? pendingMark_ : QString();
+    pendingMark_.clear();
+    notes_.push_back(Note{endnote, {}});
+    bodyParagraph_ = std::move(paragraph_);
+    paragraph_ = Paragraph{};
+    g().dest = Dest::Body;
+    noteDepth_ = stack_.size();
+}
+
+void RtfReader::endNote() {
+    flushBytes();
+    if (!paragraph_.runs.empty())
+        endParagraph();
+    stack_.resize(noteDepth_ - 1);
+    noteDepth_ = 0;
+    paragraph_ = std::move(bodyParagraph_);
+    bodyParagraph_ = Paragraph{};
+}
+
+void RtfReader::writeNotes() {
+    bool any = false;
+    for (const Note& note : notes_)
+        any |= !note.paragraphs.empty();
+    if (!any)
+        return;
+    Paragraph rule;
+    rule.rule = true;
+    rule.markFormat = currentFormat();
+    emitParagraph(std::move(rule));
+    for (const bool endnotes : {false, true})
+        for (Note& note : notes_)
+            if (note.endnote == endnotes)
+                for (Paragraph& paragraph : note.paragraphs)
+                    emitParagraph(std::move(paragraph));
 }
 
 // ---------------------------------------------------------------- fields
@@ -1418,11 +2264,70 @@ void RtfReader::startField() {
         return;
     g().field = int(fields_.size());
     fields_.push_back(Field{});
+    fields_.back().depth = stack_.size();
+}
+
+// SYMBOL code [\f "font"] [\u] [\a] [\j] [\h] [\s size]: the character it shows, 0 when none.
+char16_t RtfReader::symbolFieldChar(const QString& arguments) {
+    qsizetype i = 0;
+    const auto skipSpaces = [&] {
+        while (i < arguments.size() && arguments[i].isSpace())
+            ++i;
+    };
+    const auto argument = [&] { // a quoted or bare word
+        skipSpaces();
+        QString value;
+        if (i < arguments.size() && arguments[i] == u'"') {
+            const qsizetype end = arguments.indexOf(u'"', i + 1);
+            value = arguments.mid(i + 1, end < 0 ? -1 : end - i - 1);
+            i = end < 0 ? arguments.size() : end + 1;
+        } else {
+            const qsizetype start = i;
+            while (i < arguments.size() && !arguments[i].isSpace())
+                ++i;
+            value = arguments.mid(start, i - start);
+        }
+        return value;
+    };
+    const QString codeText = argument();
+    bool ok = false;
+    const uint code = codeText.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+                          ? codeText.mid(2).toUInt(&ok, 16)
+                          : codeText.toUInt(&ok, 10);
+    if (!ok || code == 0 || code > 0xFFFF)
+        return 0;
+    QString fontName;
+    bool unicode = false;
+    while (i < arguments.size()) {
+        skipSpaces();
+        if (i + 1 >= arguments.size() || arguments[i] != u'\\')
+            break;
+        const QChar option = arguments[i + 1].toLower();
+        i += 2;
+        if (option == u'f')
+            fontName = argument();
+        else if (option == u's')
+            argument();
+        else if (option == u'u')
+            unicode = true;
+    }
+    if (unicode || code > 0xFF)
+        return char16_t(code);
+    int codePage = fontName.isEmpty() ? currentCodePage() : codePageForFontName(cleanFamilyName(fontName));
+    if (codePage == 0)
+        codePage = documentCodePage_;
+    const char byte = char(code);
+    const QString text = decodeCodePage(codePage, &byte, 1, 1252);
+    return text.isEmpty() ? 0 : text[0].unicode();
 }
 
 void RtfReader::parseFieldInstruction(int field) {
     Field& f = fields_[size_t(field)];
     const QString instruction = QString::fromUtf8(f.instructionBytes).trimmed();
+    if (instruction.startsWith(QLatin1String("SYMBOL"), Qt::CaseInsensitive)) {
+        f.symbol = symbolFieldChar(instruction.mid(6));
+        return;
+    }
     if (!instruction.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
         return;
     // HYPERLINK "target" [\l "bookmark"] ...: the first quoted or bare argument is the target.
@@ -1459,153 +2364,18 @@ void RtfReader::parseFieldInstruction(int field) {
 
 // ---------------------------------------------------------------- pictures
 
-QImage decodeWithQt(const QByteArray& data, const char* format) {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels)
-        return {};
-    return reader.read();
-}
-
-quint32 readLe32(const QByteArray& data, qsizetype at) {
-    if (at + 4 > data.size())
-        return 0;
-    const auto* p = reinterpret_cast<const uchar*>(data.constData() + at);
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (quint32(p[3]) << 24);
-}
-
-// A packed device-independent bitmap becomes a BMP file by adding the file header.
-QImage decodeDib(const QByteArray& dib) {
-    if (dib.size() < 16)
-        return {};
-    const quint32 headerSize = readLe32(dib, 0);
-    const int bitCount = uchar(dib[14]) | (uchar(dib[15]) << 8);
-    const quint32 compression = readLe32(dib, 16);
-    quint32 colorsUsed = readLe32(dib, 32);
-    if (headerSize < 12 || headerSize > 4096 || colorsUsed > 65536)
-        return {};
-    if (headerSize == 12)
-        colorsUsed = 0;
-    const quint64 paletteEntries = colorsUsed ? colorsUsed : (bitCount <= 8 ? (1u << bitCount) : 0);
-    const quint64 masks =
-        (headerSize == 40 && (compression == 3 || compression == 6)) ? (compression == 3 ? 12 : 16) : 0;
-    const quint64 offset = 14 + headerSize + masks + paletteEntries * (headerSize == 12 ? 3 : 4);
-    const quint64 fileSize = 14 + quint64(dib.size());
-    if (offset > fileSize)
-        return {};
-    QByteArray file(14, '\0');
-    file[0] = 'B';
-    file[1] = 'M';
-    for (int i = 0; i < 4; ++i) {
-        file[2 + i] = char((fileSize >> (8 * i)) & 0xFF);
-        file[10 + i] = char((offset >> (8 * i)) & 0xFF);
-    }
-    return decodeWithQt(file + dib, "BMP");
-}
-
-// A device-dependent bitmap: raw rows, top row first.
-QImage decodeDdb(const PictureData& p) {
-    const int w = p.picw, h = p.pich;
-    if (w <= 0 || h <= 0 || qint64(w) * h > kMaxPicturePixels)
-        return {};
-    const qint64 stride = p.widthBytes > 0 ? p.widthBytes : (qint64(w) * p.bitsPixel + 15) / 16 * 2;
-    if (stride <= 0 || stride * h > p.data.size())
-        return {};
-    const auto* bits = reinterpret_cast<const uchar*>(p.data.constData());
-    if (p.bitsPixel == 1) {
-        if (stride * 8 < w)
-            return {};
-        QImage image(w, h, QImage::Format_Mono);
-        if (image.isNull())
-            return {};
-        image.setColor(0, qRgb(0, 0, 0));
-        image.setColor(1, qRgb(255, 255, 255));
-        for (int y = 0; y < h; ++y)
-            memcpy(image.scanLine(y), bits + y * stride,
-                   size_t(std::min<qint64>(stride, image.bytesPerLine())));
-        return image;
-    }
-    if (p.bitsPixel == 24 || p.bitsPixel == 32) {
-        const int bytes = p.bitsPixel / 8;
-        if (stride < qint64(w) * bytes)
-            return {};
-        QImage image(w, h, QImage::Format_RGB32);
-        if (image.isNull())
-            return {};
-        for (int y = 0; y < h; ++y) {
-            const uchar* row = bits + y * stride;
-            auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < w; ++x)
-                out[x] = qRgb(row[x * bytes + 2], row[x * bytes + 1], row[x * bytes]);
-        }
-        return image;
-    }
-    return {};
-}
-
-QImage RtfReader::decodePicture(QSize* displaySize) {
-    const PictureData& p = picture_;
-    QImage image;
-    bool bitmap = true; // picw/pich in pixels, else in hundredths of a millimetre
-    switch (p.kind) {
-    case Kw::PngBlip:
-        image = decodeWithQt(p.data, "PNG");
-        break;
-    case Kw::JpegBlip:
-        image = decodeWithQt(p.data, "JPEG");
-        break;
-    case Kw::DiBitmap:
-        image = decodeDib(p.data);
-        break;
-    case Kw::WBitmap:
-        image = decodeDdb(p);
-        break;
-    default:
-        bitmap = false;
-        break;
-    }
-    qint64 widthTwips = p.goalw, heightTwips = p.goalh;
-    if (widthTwips <= 0) {
-        if (!image.isNull())
-            widthTwips = qint64(image.width()) * kTwipsPerPixel;
-        else
-            widthTwips = bitmap ? qint64(p.picw) * kTwipsPerPixel : qint64(p.picw) * 1440 / 2540;
-    }
-    if (heightTwips <= 0) {
-        if (!image.isNull())
-            heightTwips = qint64(image.height()) * kTwipsPerPixel;
-        else
-            heightTwips = bitmap ? qint64(p.pich) * kTwipsPerPixel : qint64(p.pich) * 1440 / 2540;
-    }
-    const qint64 scaleX = p.scalex > 0 ? p.scalex : 100, scaleY = p.scaley > 0 ? p.scaley : 100;
-    const auto toPixels = [](qint64 twips, qint64 scale) {
-        return int(
-            std::clamp<qint64>(qRound64(double(twips) * scale / 100.0 / kTwipsPerPixel), 0, kMaxPictureSide));
-    };
-    *displaySize = QSize(toPixels(widthTwips, scaleX), toPixels(heightTwips, scaleY));
-    return image;
-}
-
 void RtfReader::finishPicture() {
     if (g().dest != Dest::Body || g().chars.hidden)
         return;
     QSize size;
-    QImage image = decodePicture(&size);
+    QImage image = decodePicture(picture_, &size);
     if (size.isEmpty())
         return;
     if (image.isNull()) {
         // What we cannot draw keeps its place as an empty frame of the picture's size.
-        image = QImage(std::min(size.width(), 1024), std::min(size.height(), 1024),
-                       QImage::Format_ARGB32_Premultiplied);
+        image = placeholderPicture(size);
         if (image.isNull())
             return;
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setPen(QColor(128, 128, 128));
-        painter.drawRect(0, 0, image.width() - 1, image.height() - 1);
     }
     const QString name = QStringLiteral("rtfpict:%1").arg(++pictureCount_);
     document_->addResource(QTextDocument::ImageResource, QUrl(name), image);
@@ -1647,37 +2417,6 @@ bool readRtf(const QByteArray& bytes, QTextDocument* document) {
     richedit::RtfReader reader(bytes, document);
     reader.read(start);
     return true;
-}
-
-void readPlainText(const QByteArray& bytes, QTextDocument* document) {
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(view);
-    if (utf8.hasError())
-        text = richedit::decodeCodePage(1250, view.data(), view.size());
-    // Every kind of line end is one line break; characters Qt reserves for its own structure stay out.
-    QString normalized;
-    normalized.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if (u == u'\r') {
-            normalized.append(u'\n');
-            if (i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-        } else if (u == 0x2029 || u == 0x2028) {
-            normalized.append(u'\n');
-        } else if (u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC || u == 0) {
-            continue;
-        } else {
-            normalized.append(QChar(u));
-        }
-    }
-    document->clear();
-    document->setUndoRedoEnabled(false);
-    QTextCursor cursor(document);
-    cursor.insertText(normalized);
 }
 
 bool readRtfOrPlainText(const QByteArray& bytes, QTextDocument* document) {

@@ -1,6 +1,8 @@
-// Readers that fill a QTextDocument from document bytes: our RTF reader and the
-// plain-text fallback, plus the two-stage rule the viewer loads files with.
+// Readers that fill a QTextDocument from document bytes: our RTF reader, plus the
+// two-stage rule the viewer loads files with (RTF, else plain text).
 #pragma once
+
+#include "platform/richedit/plaintextreader.h"
 
 #include <QByteArray>
 
@@ -13,10 +15,6 @@ bool looksLikeRtf(const QByteArray& bytes);
 // document untouched, when the bytes are not RTF at all; damaged or cut-off RTF is
 // not an error: whatever was read is shown.
 bool readRtf(const QByteArray& bytes, QTextDocument* document);
-
-// Replaces the document's content with the bytes as plain text: UTF-8 when they are
-// valid UTF-8, else cp1250; LF, CR and CR LF each end a line.
-void readPlainText(const QByteArray& bytes, QTextDocument* document);
 
 // RTF when the bytes are RTF, else plain text. Returns true when read as RTF.
 bool readRtfOrPlainText(const QByteArray& bytes, QTextDocument* document);

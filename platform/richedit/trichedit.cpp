@@ -8,10 +8,12 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <cstdio>
 #include <new>
 
@@ -223,6 +225,16 @@ void TRichEdit::contextMenuEvent(QContextMenuEvent* event) {
     if (popupMenu_)
         popupMenu_->Popup(event->globalPos());
     event->accept();
+}
+
+// Qt's own plain text of a selection ends lines in LF and keeps the characters
+// the document uses for its structure; what a user pastes is the viewer's text.
+QMimeData* TRichEdit::createMimeDataFromSelection() const {
+    // Qt's own mime data fills its plain text in late from the fragment: build ours outright.
+    auto* data = new QMimeData;
+    data->setHtml(QTextDocumentFragment(textCursor()).toHtml());
+    data->setText(SelText());
+    return data;
 }
 
 int TRichEdit::FormatRange(const FormatRangeRequest& request, bool render) {
