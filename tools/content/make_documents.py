@@ -384,8 +384,11 @@ class RtfWriter:
         columns = len(rows[0])
         weights = []
         for column in range(columns):
-            longest = max(len(re.sub(r"\*", "", row[column])) for row in rows)
-            weights.append(max(8, min(40, longest)))
+            texts = [re.sub(r"\*", "", row[column]) for row in rows]
+            longest = max(len(text) for text in texts)
+            # A column never narrower than its longest word (bold headers run wider).
+            longest_word = max(len(word) for text in texts for word in (text.split() or [""]))
+            weights.append(max(8, min(40, longest), longest_word + 4))
         total = sum(weights)
         edges, position = [], 0
         for column, weight in enumerate(weights):
