@@ -2,6 +2,7 @@
 // the command-line options.
 #include "app/aboutform.h"
 #include "app/mainform.h"
+#include "app/printcommand.h"
 #include "app/registration.h"
 #include "platform/application.h"
 #include "platform/richedit/trichedit.h"
@@ -18,6 +19,8 @@ const char* const kUsage =
     "  --topic N            start with topic N (0-61) selected\n"
     "  --screenshot FILE    show the main window, save a picture of it to FILE (PNG) and exit\n"
     "  --dump-text FILE     print the text of the document FILE as the viewer reads it, and exit\n"
+    "  --print-pdf OUT.pdf [--topic N | FILE]\n"
+    "                       print topic N (default 0) or the document FILE into OUT.pdf, and exit\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n";
 
@@ -25,6 +28,8 @@ struct Options {
     int topic = -1;
     QString screenshot;
     QString dumpText;
+    QString printPdf;
+    QString document; // a document file named on the command line
 };
 
 [[noreturn]] void usageError(const QString& message) {
@@ -58,12 +63,20 @@ Options parse(int argc, char** argv) {
             o.screenshot = value("a file name");
         } else if (arg == "--dump-text") {
             o.dumpText = value("a file name");
+        } else if (arg == "--print-pdf") {
+            o.printPdf = value("a PDF file name");
         } else if (arg.startsWith("-platform") || arg == "-display") {
             ++i; // Qt's own options
+        } else if (!arg.startsWith('-') && o.document.isEmpty()) {
+            o.document = arg;
         } else {
             usageError(QStringLiteral("unknown option '%1'").arg(arg));
         }
     }
+    if (!o.document.isEmpty() && o.printPdf.isEmpty())
+        usageError(QStringLiteral("a document file can only be given with --print-pdf"));
+    if (!o.document.isEmpty() && o.topic >= 0)
+        usageError(QStringLiteral("give either --topic or a document file"));
     return o;
 }
 
@@ -77,6 +90,8 @@ int main(int argc, char** argv) {
     }
 
     TApplication app(argc, argv);
+    if (!options.printPdf.isEmpty())
+        return printPdfCommand(options.printPdf, options.topic, options.document);
     registerAllComponents();
     TForm1* form = nullptr;
     TForm2* about = nullptr;

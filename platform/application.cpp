@@ -4,9 +4,11 @@
 #include "platform/tform.h"
 
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTranslator>
 
 namespace {
 QPointer<TForm> g_mainForm;
@@ -41,6 +43,10 @@ QString messageOf(const std::exception& e) {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(Title());
+    // The standard dialogs (print, message boxes) speak Czech like the rest of the program.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
 }
 
 QString TApplication::titleFromExecutable(const QString& fileName) {

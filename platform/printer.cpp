@@ -65,6 +65,8 @@ int Canvas::externalLeading() const {
 void Canvas::textOut(int x, int y, const QString& text) {
     if (!painter_)
         throw EPrinter(QStringLiteral("Printer is not currently printing"));
+    if (observer_)
+        observer_(x, y, text);
     painter_->setFont(font_);
     painter_->setPen(resolveColor(fontColor_));
     const QFontMetrics fm = painter_->fontMetrics();
@@ -151,6 +153,14 @@ void Printer::useNoPrinter() {
         abort();
     testSurface_.reset();
     mode_ = Mode::None;
+}
+
+void Printer::testFault(const char* step) const {
+    if (mode_ != Mode::Test || test_.failOn != QLatin1String(step))
+        return;
+    if (test_.failWithIO)
+        throw EInOutError(QStringLiteral("Cannot write file %1.pdf").arg(QLatin1String(step)));
+    throw EPrinter(QStringLiteral("Printer is not currently printing"));
 }
 
 void Printer::requireDevice() const {
@@ -310,10 +320,17 @@ void Printer::openPainter() {
 void Printer::beginDoc() {
     requireDevice();
     checkNotPrinting();
+    testFault("beginDoc");
     if (mode_ == Mode::Test) {
         testSurface_ = std::make_unique<RecordingDevice>(test_.dpiX, test_.dpiY, test_.printable);
         testPages_ = 0;
+        testRecordings_.clear();
+        testTexts_.clear();
+        canvas_.setTextObserver([this](int x, int y, const QString& text) {
+            testTexts_.push_back({pageNumber_, x, y, text});
+        });
     } else {
+        canvas_.setTextObserver({});
         printer_->setDocName(title_);
         if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty())
             printer_->setOutputFileName(defaultPdfFileName());
@@ -329,20 +346,36 @@ void Printer::beginDoc() {
 void Printer::newPage() {
     if (!printing_)
         throw EPrinter(QStringLiteral("Printer is not currently printing"));
+    testFault("newPage");
     if (mode_ == Mode::System && !printer_->newPage())
         throw EPrinter(QStringLiteral("Printer is not currently printing"));
     ++pageNumber_;
-    if (mode_ == Mode::Test)
+    if (mode_ == Mode::Test) {
         ++testPages_;
+        // Each page of the test printer is a recording of its own.
+        canvas_.setPainter(nullptr);
+        painter_->end();
+        testRecordings_.push_back(std::move(testSurface_));
+        testSurface_ = std::make_unique<RecordingDevice>(test_.dpiX, test_.dpiY, test_.printable);
+        openPainter();
+    }
 }
 
 void Printer::endDoc() {
     if (!printing_)
         throw EPrinter(QStringLiteral("Printer is not currently printing"));
+    if (mode_ == Mode::Test && test_.failOn == QLatin1String("endDoc")) {
+        abort(); // the job is gone either way
+        testFault("endDoc");
+    }
     printing_ = false;
     canvas_.setPainter(nullptr);
     const bool ended = painter_->end();
     painter_.reset();
+    if (mode_ == Mode::Test) {
+        testRecordings_.push_back(std::move(testSurface_));
+        testSurface_ = std::make_unique<RecordingDevice>(test_.dpiX, test_.dpiY, test_.printable);
+    }
     if (!ended && mode_ == Mode::System) {
         if (printer_->outputFormat() == QPrinter::PdfFormat)
             throw EInOutError(QStringLiteral("Cannot write file %1").arg(printer_->outputFileName()));

@@ -14,8 +14,10 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QPaintDevice;
@@ -48,8 +50,13 @@ public:
     int externalLeading() const;
     // Draws text with its top-left corner at (x, y) in device pixels.
     void textOut(int x, int y, const QString& text);
+    // Sees every text drawn (the test printer keeps a log of them).
+    void setTextObserver(std::function<void(int x, int y, const QString& text)> observer) {
+        observer_ = std::move(observer);
+    }
 
 private:
+    std::function<void(int, int, const QString&)> observer_;
     QPaintDevice* device_ = nullptr;
     QPainter* painter_ = nullptr;
     QFont font_;
@@ -101,6 +108,10 @@ public:
         QPoint offset;   // printable area's top-left corner on the sheet
         QSize printable; // printable area in pixels
         QString name = QStringLiteral("Test printer");
+        // A step that fails ("beginDoc", "newPage", "endDoc"), with an I/O
+        // error (a file that cannot be written) or a printer error.
+        QString failOn;
+        bool failWithIO = false;
     };
 
     static constexpr const char* PdfDevice = "PDF";
@@ -155,14 +166,25 @@ public:
     void useTestDevice(const TestDevice& device);
     void useNoPrinter();
     void useSystemPrinters();
-    // Pages the test device received in the last job (0 before any).
+    // Pages the test device received in the last job (0 before any), each
+    // page's recording, and the texts drawn on them through the canvas.
     int testPagesPrinted() const { return testPages_; }
     const RecordingDevice* testRecording() const { return testSurface_.get(); }
+    const RecordingDevice* testPage(int index) const {
+        return index >= 0 && index < int(testRecordings_.size()) ? testRecordings_[size_t(index)].get()
+                                                                 : nullptr;
+    }
+    struct TestText {
+        int page, x, y;
+        QString text;
+    };
+    const std::vector<TestText>& testTexts() const { return testTexts_; }
 
 private:
     enum class Mode { None, System, Test };
     Printer();
     void requireDevice() const;
+    void testFault(const char* step) const;
     void checkNotPrinting() const;
     QPaintDevice* paintDevice() const;
     void openPainter();
@@ -170,6 +192,8 @@ private:
     Mode mode_ = Mode::None;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<RecordingDevice> testSurface_;
+    std::vector<std::unique_ptr<RecordingDevice>> testRecordings_; // finished pages of the last job
+    std::vector<TestText> testTexts_;
     std::unique_ptr<QPainter> painter_;
     TestDevice test_;
     Canvas canvas_;

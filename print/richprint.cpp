@@ -1,5 +1,7 @@
 #include "print/richprint.h"
 
+#include "print/progressdialog.h"
+
 #include "platform/components.h"
 #include "platform/graphics.h"
 #include "platform/printer.h"
@@ -123,7 +125,9 @@ TRichPrinter::TRichPrinter(QObject* parent) : QObject(parent), ownCanvas_(std::m
     creating_ = false;
 }
 
-TRichPrinter::~TRichPrinter() = default;
+TRichPrinter::~TRichPrinter() {
+    delete progress_;
+}
 
 Canvas& TRichPrinter::surface() const {
     return surface_ ? *surface_ : printer().canvas();
@@ -446,12 +450,7 @@ void TRichPrinter::SetOptions_Dialog(TPageOptions options) {
         pageSetupFlags_ |= PSD_DISABLEPRINTER;
 }
 
-// ---- the run and the preview arrive with their own work
-
-void TRichPrinter::PrintRichText(TRichEdit* richEdit, int firstPageNumber) {
-    richEdit_ = richEdit;
-    firstPageNumber_ = firstPageNumber;
-}
+// ---- the preview arrives with its own work
 
 void TRichPrinter::Preview(TRichEdit*) {}
 

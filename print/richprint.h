@@ -6,14 +6,18 @@
 #pragma once
 
 #include "platform/exceptions.h"
+#include "platform/richedit/trichedit.h"
 #include "platform/types.h"
 
+#include <QLine>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
+#include <optional>
 
 class Canvas;
-class TRichEdit;
+class PreviewSink;
+class TRichPrntProgDlg;
 
 // The print engine's own errors.
 KDL_EXCEPTION(ELinePrinter, EPrinter);
@@ -202,8 +206,30 @@ public:
     void SaveSettings();
     void StoreCompressPreview();
 
-    // ---- the print run and the preview (built elsewhere)
+    // ---- the print run (printrun.cpp)
+    // Prints the control's whole text, pages numbered from firstPageNumber.
+    // When the run fails half-way, the job is aborted (nothing half-printed
+    // goes out), OnAbortDoc is raised and the progress window closed before
+    // the error goes on; the next run starts clean.
     void PrintRichText(TRichEdit* richEdit, int firstPageNumber);
+    void BeginDoc();
+    int NewPage();
+    void StartPage();
+    void EndDoc();
+    void ShowStatus(const std::optional<QString>& status);
+    // The page's text area as the viewer's page formatting takes it, in twips.
+    TRichEdit::FormatRangeRequest FormatRangeFor() const;
+    QRect LogoRect() const;
+    struct BorderLines {
+        QLine top, bottom, left, right;
+        int horizontalPen = 0, verticalPen = 0; // top and bottom, left and right
+    };
+    BorderLines BorderLinesPx() const;
+    TRichPrntProgDlg* ProgressDialog() const { return progress_; }
+    // Where a preview run's pages go (set by the preview for its run).
+    void SetPreviewSink(PreviewSink* sink) { previewSink_ = sink; }
+
+    // ---- the preview (built elsewhere)
     void Preview(TRichEdit* richEdit);
 
 signals:
@@ -213,6 +239,8 @@ signals:
     void OnNewPage(QObject* sender);
 
 private:
+    void AbortDoc();
+    void closeProgress();
     // The current drawing surface; EPrinter when it is the printer's and there is none.
     Canvas& surface() const;
     void recomputeLineHeight();
@@ -238,6 +266,8 @@ private:
     bool previewRun_ = false;
     TRichEdit* richEdit_ = nullptr;
     Canvas* surface_ = nullptr;
+    PreviewSink* previewSink_ = nullptr;
+    TRichPrntProgDlg* progress_ = nullptr;
     std::unique_ptr<Canvas> ownCanvas_; // the font's home while no printer is installed
 };
 

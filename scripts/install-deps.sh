@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang
   qt6-base-dev qt6-base-dev-tools libgl-dev
   zlib1g-dev libjpeg-dev libgtest-dev libbenchmark-dev
-  fonts-liberation2 fonts-dejavu-core xvfb xauth python3
+  fonts-liberation2 fonts-dejavu-core xvfb xauth python3 qt6-translations-l10n poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

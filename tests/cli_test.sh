@@ -55,5 +55,24 @@ expect_text dump-text-czech "$tmp/out" "Příliš žluťoučký kůň"
 check dump-text-missing 1 "$exe" --dump-text "$tmp/missing.rtf"
 expect_text dump-text-missing-message "$tmp/err" "Cannot open file"
 
+# --print-pdf: the shown topic's pages as "Tiskni" prints them, into a PDF file.
+check print-pdf 0 "$exe" --print-pdf "$tmp/heroin.pdf" --topic 9
+if command -v pdftotext >/dev/null; then
+  pdftotext "$tmp/heroin.pdf" "$tmp/heroin.txt"
+  expect_text print-pdf-czech "$tmp/heroin.txt" "Heroin"
+  expect_text print-pdf-footer "$tmp/heroin.txt" "Strana 1"
+  if [[ "$(grep -c 'Strana' "$tmp/heroin.txt")" -lt 2 ]]; then
+    echo "FAIL print-pdf: fewer than two pages"; failures=$((failures + 1))
+  fi
+fi
+check print-pdf-file 0 "$exe" --print-pdf "$tmp/doc.pdf" "$tmp/doc.rtf"
+check print-pdf-missing 1 "$exe" --print-pdf "$tmp/missing.pdf" "$tmp/missing.rtf"
+expect_text print-pdf-missing-message "$tmp/err" "Cannot open file"
+if ls "$tmp"/*missing* "$tmp"/.missing* >/dev/null 2>&1; then
+  echo "FAIL print-pdf left a partial file behind"; failures=$((failures + 1))
+fi
+check print-pdf-unwritable 1 "$exe" --print-pdf "$tmp/no/such/dir/out.pdf" --topic 0
+check print-pdf-both 2 "$exe" --print-pdf "$tmp/x.pdf" --topic 1 "$tmp/doc.rtf"
+
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]

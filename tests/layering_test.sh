@@ -9,7 +9,7 @@ declare -A allowed=(
   [controls]="platform"
   [docking]="platform"
   [menus]="platform docking"
-  [print]="platform"
+  [print]="platform layouts"
   [preview]="platform print"
   [app]="platform layouts controls docking menus print preview"
 )

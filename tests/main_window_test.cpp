@@ -384,8 +384,9 @@ TEST(MainWindowDecorations, StatusNoticeRunsHoverLabelAndTheirPlaces) {
     EXPECT_EQ(runs.size(), expected.size());
     for (int i = 0; i < std::min(runs.size(), expected.size()); ++i)
         EXPECT_TRUE(runs[i] == expected[i]) << i << " " << qPrintable(runs[i].text);
-    EXPECT_EQ(notice->RenderedDocument()->begin().charFormat().fontFamilies().toStringList().value(0),
-              "Arial");
+    const QTextBlock first = notice->RenderedDocument()->begin();
+    ASSERT_FALSE(first.begin().atEnd());
+    EXPECT_EQ(first.begin().fragment().charFormat().fontFamilies().toStringList().value(0), "Arial");
 
     // The notice stays at (256, 2) of the status bar whatever the window's width.
     for (int width : {800, 500}) {

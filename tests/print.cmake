@@ -5,6 +5,7 @@ kdl_add_test(print_tests
   ${CMAKE_CURRENT_LIST_DIR}/print_headerfooter_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/print_pagesetup_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/printer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/print_run_test.cpp
   LIBS kdl_print kdl_platform)
 # The main window's page setup command, driven through its menu.
 kdl_add_test(print_command_test ${CMAKE_CURRENT_LIST_DIR}/print_command_test.cpp LIBS kdl_app)

@@ -222,7 +222,8 @@ TEST_F(HeaderFooterLines, PrintingALineDrawsOnThePrinterAndNeverFailsWithoutOne)
     Printer::instance().beginDoc();
     p->PrintFormattedLine(">100", "Strana {$PAGE}", p->FooterRow());
     Printer::instance().endDoc();
-    EXPECT_GT(Printer::instance().testRecording()->size(), 0u);
+    ASSERT_TRUE(Printer::instance().testPage(0));
+    EXPECT_GT(Printer::instance().testPage(0)->size(), 0u);
 
     Printer::instance().useNoPrinter();
     EXPECT_NO_THROW(p->PrintFormattedLine(">100", "Strana {$PAGE}", 100));

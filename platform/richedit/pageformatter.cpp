@@ -257,6 +257,13 @@ void PageFormatter::cutPages(qreal pageHeight) {
         pages_[i].clipTop = std::max(pages_[i].clipTop, std::min(overhang, highestTop[i]));
         overhang = std::max(overhang, lowestBottom[i]);
     }
+    // A line of the next page that starts inside this page's strip (the layout
+    // lets a line straddle the strip's end) is not drawn here, not even in part.
+    for (const Line& line : lines_) {
+        const size_t p = size_t(line.page);
+        if (p > 0 && line.top > pages_[p - 1].clipTop && line.top < pages_[p - 1].clipBottom)
+            pages_[p - 1].clipBottom = line.top;
+    }
 }
 
 const PageFormatter::Line& PageFormatter::lineAt(int position) const {
@@ -313,7 +320,9 @@ int PageFormatter::format(const Request& request, bool render) {
             painter->setClipRect(rect, Qt::IntersectClip);
             painter->translate(rect.left(), rect.top() - p.origin);
             QAbstractTextDocumentLayout::PaintContext context;
-            context.clip = QRectF(0, clipTop, pageSize.width(), clipBottom - clipTop);
+            // Half a pixel short of the next page's first line: the layout draws a line
+            // whose top touches the clip's bottom edge, and a PDF keeps clipped text.
+            context.clip = QRectF(0, clipTop, pageSize.width(), clipBottom - clipTop - 0.5);
             context.palette.setColor(QPalette::Text, Qt::black);
             painter->setClipRect(context.clip, Qt::IntersectClip);
             document_->documentLayout()->draw(painter, context);
