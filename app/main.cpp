@@ -21,6 +21,8 @@ const char* const kUsage =
     "  --dump-text FILE     print the text of the document FILE as the viewer reads it, and exit\n"
     "  --print-pdf OUT.pdf [--topic N | FILE]\n"
     "                       print topic N (default 0) or the document FILE into OUT.pdf, and exit\n"
+    "  --print-to PRINTER [--topic N | FILE]\n"
+    "                       the same on the system's print queue PRINTER\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n";
 
@@ -29,6 +31,7 @@ struct Options {
     QString screenshot;
     QString dumpText;
     QString printPdf;
+    QString printTo;
     QString document; // a document file named on the command line
 };
 
@@ -65,6 +68,8 @@ Options parse(int argc, char** argv) {
             o.dumpText = value("a file name");
         } else if (arg == "--print-pdf") {
             o.printPdf = value("a PDF file name");
+        } else if (arg == "--print-to") {
+            o.printTo = value("a printer name");
         } else if (arg.startsWith("-platform") || arg == "-display") {
             ++i; // Qt's own options
         } else if (!arg.startsWith('-') && o.document.isEmpty()) {
@@ -73,8 +78,8 @@ Options parse(int argc, char** argv) {
             usageError(QStringLiteral("unknown option '%1'").arg(arg));
         }
     }
-    if (!o.document.isEmpty() && o.printPdf.isEmpty())
-        usageError(QStringLiteral("a document file can only be given with --print-pdf"));
+    if (!o.document.isEmpty() && o.printPdf.isEmpty() && o.printTo.isEmpty())
+        usageError(QStringLiteral("a document file can only be given with --print-pdf or --print-to"));
     if (!o.document.isEmpty() && o.topic >= 0)
         usageError(QStringLiteral("give either --topic or a document file"));
     return o;
@@ -89,9 +94,14 @@ int main(int argc, char** argv) {
         return dumpTextCommand(options.dumpText);
     }
 
+    // Printing from the command line needs no screen.
+    if ((!options.printPdf.isEmpty() || !options.printTo.isEmpty()) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
     if (!options.printPdf.isEmpty())
         return printPdfCommand(options.printPdf, options.topic, options.document);
+    if (!options.printTo.isEmpty())
+        return printToPrinterCommand(options.printTo, options.topic, options.document);
     registerAllComponents();
     TForm1* form = nullptr;
     TForm2* about = nullptr;
