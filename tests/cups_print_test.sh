@@ -42,12 +42,13 @@ out="$(awk '/^Out / {print $2}' /etc/cups/cups-pdf.conf 2>/dev/null)"
 out="$(sed "s|\${HOME}|$HOME|" <<<"$out")"
 anon="$(awk '/^AnonDirName / {print $2}' /etc/cups/cups-pdf.conf 2>/dev/null)"
 mkdir -p "$out"
-before="$(find "$out" ${anon:+"$anon"} /var/spool/cups-pdf -name '*.pdf' 2>/dev/null | sort)"
+touch "$tmp/before"
+sleep 1 # file times have whole seconds on some file systems
 
 "$exe" --print-to KDPDF --topic 9 >"$tmp/out" 2>"$tmp/err" || { cat "$tmp/err"; fail "printing to the queue failed"; }
 pdf=""
 for _ in $(seq 100); do
-  pdf="$(comm -13 <(echo "$before") <(find "$out" ${anon:+"$anon"} /var/spool/cups-pdf -name '*.pdf' 2>/dev/null | sort) | head -1)"
+  pdf="$(find "$out" ${anon:+"$anon"} /var/spool/cups-pdf -name '*.pdf' -newer "$tmp/before" 2>/dev/null | head -1)"
   # Arrived once the queue is empty and the file reads as a whole PDF.
   if [[ -n "$pdf" ]] && [[ -z "$(lpstat -o KDPDF 2>/dev/null)" ]] && pdfinfo "$pdf" >/dev/null 2>&1; then
     break
