@@ -13,9 +13,11 @@
 #include "platform/imagelist.h"
 #include "platform/menuitems.h"
 #include "platform/panel.h"
+#include "platform/printer.h"
 #include "platform/richedit/trichedit.h"
 #include "platform/statusbar.h"
 #include "platform/treeview.h"
+#include "print/richprint.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -236,19 +238,44 @@ TEST_F(MainWindow, KonecClosesTheWindowLikeItsCloseButton) {
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(MainWindow, CancellingThePrintDialogChangesNothing) {
-    write(0, rtf("zero"));
+// "Tiskni" asks the print dialog; cancelled, nothing is printed and nothing
+// changes; confirmed, the shown document is printed from page 1.
+TEST_F(MainWindow, TiskniPrintsOnlyWhenThePrintDialogIsConfirmed) {
+    QByteArray body;
+    for (int i = 0; i < 120; ++i)
+        body += "Odstavec " + QByteArray::number(i) + " textu.\\par ";
+    write(0, rtf(body.constData()));
     start();
-    int asked = 0;
-    TPrintDialog::setStandIn([&] {
-        ++asked;
-        return false;
-    });
-    const QString before = viewerText();
-    form->MainMenu1->FindItem("Tiskni")->Click();
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(viewerText(), before);
-    EXPECT_TRUE(reports.isEmpty());
+    Printer::TestDevice device;
+    device.dpiX = device.dpiY = 300;
+    device.sheet = QSize(2480, 3508);
+    device.offset = QPoint(50, 50);
+    device.printable = QSize(2380, 3408);
+    Printer::instance().useTestDevice(device);
+    form->RichPrinter1->SetShowProgress(false);
+    for (bool confirm : {false, true}) {
+        int asked = 0;
+        TPrintDialog::setStandIn([&] {
+            ++asked;
+            return confirm;
+        });
+        const QString before = viewerText();
+        form->MainMenu1->FindItem("Tiskni")->Click();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(viewerText(), before);
+        EXPECT_TRUE(reports.isEmpty()) << qPrintable(reports.join('|'));
+        if (!confirm) {
+            EXPECT_EQ(Printer::instance().testPagesPrinted(), 0);
+            continue;
+        }
+        EXPECT_GE(Printer::instance().testPagesPrinted(), 2);
+        QStringList firstPage;
+        for (const auto& t : Printer::instance().testTexts())
+            if (t.page == 1 && !t.text.isEmpty())
+                firstPage << t.text;
+        EXPECT_EQ(firstPage, QStringList{"Strana 1"});
+    }
+    Printer::instance().useNoPrinter();
 }
 
 TEST_F(MainWindow, MenusAndPopupAsTheWindowDefinesThem) {
