@@ -17,9 +17,12 @@ if [[ "${KDL_SKIP_SANITIZERS:-0}" != 1 ]]; then
   if command -v clang++ >/dev/null; then
     CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-fuzz" -DKDL_FUZZ=ON -DKDL_TESTS=OFF -DKDL_BENCH=OFF \
       || status=1
+    # Each target X_fuzz over its corpus fuzz/corpus/X.
     for target in "$root"/build-fuzz/bin/*_fuzz; do
       [[ -x "$target" ]] || continue
-      "$target" -runs=0 "$root/fuzz/corpus/rtf" || status=1
+      name="$(basename "$target" _fuzz)"
+      [[ -d "$root/fuzz/corpus/$name" ]] || continue
+      "$target" -runs=0 "$root/fuzz/corpus/$name" || status=1
     done
   fi
 fi

@@ -1,5 +1,7 @@
-# The fuzz target's committed corpus, replayed as a test in every build.
-add_executable(rtf_fuzz_replay ${CMAKE_SOURCE_DIR}/fuzz/rtf_fuzz.cpp ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
-target_link_libraries(rtf_fuzz_replay PRIVATE kdl_platform)
-add_test(NAME rtf_fuzz_corpus COMMAND rtf_fuzz_replay ${CMAKE_SOURCE_DIR}/fuzz/corpus)
-set_tests_properties(rtf_fuzz_corpus PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+# The fuzz targets' committed corpora, replayed as tests in every build.
+foreach(target rtf settings)
+  add_executable(${target}_fuzz_replay ${CMAKE_SOURCE_DIR}/fuzz/${target}_fuzz.cpp ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+  target_link_libraries(${target}_fuzz_replay PRIVATE kdl_platform)
+  add_test(NAME ${target}_fuzz_corpus COMMAND ${target}_fuzz_replay ${CMAKE_SOURCE_DIR}/fuzz/corpus/${target})
+  set_tests_properties(${target}_fuzz_corpus PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endforeach()
