@@ -14,4 +14,7 @@ else
   cmake -S "$root" -B "$dir" -G Ninja "$@"
   printf '%s' "$wanted" >"$stamp"
 fi
-cmake --build "$dir" -j"$(nproc)"
+# KDL_TARGETS names the targets to build (all when empty).
+targets=()
+for t in ${KDL_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$dir" -j"$(nproc)" "${targets[@]}"
