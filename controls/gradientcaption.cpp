@@ -453,6 +453,7 @@ const QImage& TGradientCaption::ComposeTitleBar() {
     const int w = caption.width(), h = caption.height();
     if (bitmap_.size() != caption.size())
         bitmap_ = QImage(w, h, QImage::Format_RGB32);
+    runs_.clear();
     QPainter p(&bitmap_);
     const QColor end = systemColor(windowActive_ ? SysColor::GradientActiveCaption
                                                  : SysColor::GradientInactiveCaption);
@@ -509,6 +510,7 @@ struct TGradientCaption::Layout {
         p.setFont(*f);
         p.setPen(c);
         p.drawText(QRect(x, 0, right - x, height), kTextFlags, s);
+        caption.runs_.append({s, x, c});
         x += m->horizontalAdvance(s);
         return s == text;
     }

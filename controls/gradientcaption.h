@@ -89,6 +89,13 @@ private:
     std::vector<std::unique_ptr<TCaptionPiece>> items_;
 };
 
+// A text the title bar drew: where, in which colour (bitmap coordinates).
+struct TCaptionRun {
+    QString text;
+    int x = 0;
+    QColor color;
+};
+
 class TGradientCaption : public QObject, public LoadedNotify {
     Q_OBJECT
 public:
@@ -146,6 +153,8 @@ public:
     QRect CaptionRect() const;
     // Composes the title bar as it is painted now, the size of CaptionRect().
     const QImage& ComposeTitleBar();
+    // The texts the last composed title bar shows, left to right.
+    const QList<TCaptionRun>& LastRuns() const { return runs_; }
     // Whether the caption draws the form's title bar now (Active, on a form with a frame of its own).
     bool EffectivelyActive() const;
     // Whether the form is the active window, as the caption last learned it.
@@ -197,6 +206,7 @@ private:
     bool substituted_ = false;
     bool rightClickPending_ = false;
     QImage bitmap_;
+    QList<TCaptionRun> runs_;
     mutable std::optional<QFont> qfont_;
     mutable std::optional<QFontMetrics> metrics_;
 };

@@ -311,7 +311,7 @@ void TForm::placeCaptionButtons() {
     const int place = systemMetric(SmallCaption() ? Metric::SmallCaptionButtonWidth : Metric::CaptionButtonWidth);
     const QSize size(place - 2, bar.height() - 4);
     // From the right: close, then a gap, then maximise and minimise side by side (or help).
-    int right = bar.right() - 1;
+    int right = bar.right() - 2;
     for (TitleButton* b : std::as_const(buttons_)) {
         bool shown = false, enabled = true;
         switch (b->kind()) {
