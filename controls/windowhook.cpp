@@ -1,6 +1,7 @@
 #include "controls/windowhook.h"
 
 #include "platform/application.h"
+#include "platform/control.h"
 #include "platform/tform.h"
 
 #include <QCoreApplication>
@@ -163,12 +164,10 @@ bool TControlHook::eventFilter(QObject* watched, QEvent* event) {
     bool handled = false;
     if (event->type() != QEvent::Quit)
         callClients(true, event, &handled);
-    bool result = true;
     if (!handled || destroying) {
         // The window's own handling, between the clients' before and after.
-        QObject* window = window_.data();
         try {
-            result = window->event(event);
+            TControl::Deliver(window_.data(), event);
         } catch (...) {
             bool afterHandled = false;
             callClients(false, event, &afterHandled);
@@ -184,7 +183,8 @@ bool TControlHook::eventFilter(QObject* watched, QEvent* event) {
         if (list && !destroying_ && !windowDestroying_)
             list->PostReHook(this);
     }
-    return result;
+    // Delivered here: the filters after this one and the window must not see it again.
+    return true;
 }
 
 // ---- THookList ----

@@ -7,6 +7,7 @@
 #include "controls/windowhook.h"
 #include "platform/graphics.h"
 #include "platform/layoutloader.h"
+#include "platform/panel.h"
 #include "platform/registration.h"
 #include "platform/tform.h"
 
@@ -355,6 +356,26 @@ TEST_F(Caption, HooksRunLastRegisteredFirstAndHandledStopsTheRest) {
     first.SetActive(false);
     QCoreApplication::sendEvent(&window, &e);
     EXPECT_EQ(window.seen, 3);
+}
+
+TEST_F(Caption, AHookedControlStillRaisesItsEvents) {
+    TPanel panel;
+    panel.resize(50, 50);
+    QStringList calls;
+    QObject::connect(&panel, &TPanel::OnMouseDown, [&](TMouseButton, TShiftState, int x, int y) {
+        calls << QString("down %1,%2").arg(x).arg(y);
+    });
+    QObject::connect(&panel, &TPanel::OnClick, [&] { calls << "click"; });
+    TWindowHook hook;
+    QObject::connect(&hook, &TWindowHook::BeforeMessage, [&](TWindowHook*, QEvent* e, bool*) {
+        if (e->type() == QEvent::MouseButtonPress)
+            calls << "hook";
+    });
+    hook.SetWinControl(&panel);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(5, 6));
+    EXPECT_EQ(calls, (QStringList{"hook", "down 5,6", "click"}));
 }
 
 TEST_F(Caption, HookIsReleasedWithTheWindowAndItsLastClient) {
