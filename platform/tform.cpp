@@ -447,13 +447,11 @@ void TForm::mousePressEvent(QMouseEvent* event) {
     event->accept();
     QWindow* window = windowHandle();
     if (hit == htCaption || hit == htSysMenu) {
+        // The move starts once the pointer has gone a little way, so that a
+        // double click still reaches the form.
         if (maximized_)
             return;
-        // The window system moves the window where it can (snapping, Wayland);
-        // without a window manager the form moves itself.
-        if (window && window->startSystemMove())
-            return;
-        drag_ = Drag::Move;
+        drag_ = Drag::Pressed;
     } else if (const Qt::Edges edges = edgesOf(hit)) {
         if (window && window->startSystemResize(edges))
             return;
@@ -473,6 +471,18 @@ void TForm::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const QPoint delta = event->globalPosition().toPoint() - dragStart_;
+    if (drag_ == Drag::Pressed) {
+        if (delta.manhattanLength() < QApplication::startDragDistance())
+            return;
+        // The window system moves the window where it can (snapping, Wayland);
+        // without a window manager the form moves itself.
+        QWindow* window = windowHandle();
+        if (window && window->startSystemMove()) {
+            drag_ = Drag::None;
+            return;
+        }
+        drag_ = Drag::Move;
+    }
     if (drag_ == Drag::Move) {
         move(dragGeometry_.topLeft() + delta);
         return;

@@ -244,7 +244,7 @@ protected:
 
 private:
     class TitleButton;
-    enum class Drag { None, Move, Resize };
+    enum class Drag { None, Pressed, Move, Resize };
     void applyWindowFlags();
     void placeClient();
     void placeCaptionButtons();
@@ -265,7 +265,8 @@ private:
     QSize outerSize_; // the asked-for outer size; invalid when the client size was asked for
     QRect normalGeometry_; // where a maximised window returns to
     QList<TitleButton*> buttons_;
-    // A move or resize the form does itself, where the window system cannot.
+    // A press on the title bar (a move once the pointer goes far enough), or a
+    // move or resize the form does itself, where the window system cannot.
     Drag drag_ = Drag::None;
     THitTest dragEdge_ = htNowhere;
     QPoint dragStart_;

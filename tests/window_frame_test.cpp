@@ -133,6 +133,9 @@ TEST_F(Frame, DraggingTheTitleBarMovesTheWindow) {
     drag(form.get(), {150, 10}, {40, 25});
     EXPECT_EQ(form->pos(), before + QPoint(40, 25));
     EXPECT_EQ(form->size(), QSize(308, 227));
+    // A shake of the hand on the title bar is a click, not a move.
+    drag(form.get(), {150, 10}, {2, 1});
+    EXPECT_EQ(form->pos(), before + QPoint(40, 25));
     // A drag that starts in the client area moves nothing.
     drag(form.get(), {150, 100}, {40, 25});
     EXPECT_EQ(form->pos(), before + QPoint(40, 25));
