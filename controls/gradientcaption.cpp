@@ -376,9 +376,7 @@ QRect TGradientCaption::CaptionRect() const {
     if (!form_ || !form_->OwnFrame() || form_->BorderStyle() == TForm::bsNone)
         return {};
     QRect r = form_->CaptionRect();
-    const int button = systemMetric(form_->SmallCaption() ? Metric::SmallCaptionButtonWidth
-                                                          : Metric::CaptionButtonWidth);
-    r.setRight(r.right() - form_->CaptionButtonCount() * button);
+    r.setRight(r.right() - form_->CaptionButtonCount() * form_->CaptionButtonWidth());
     return r;
 }
 

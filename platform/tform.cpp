@@ -277,6 +277,10 @@ int TForm::CaptionButtonCount() const {
     return n;
 }
 
+int TForm::CaptionButtonWidth() const {
+    return systemMetric(SmallCaption() ? Metric::SmallCaptionButtonWidth : Metric::CaptionButtonWidth);
+}
+
 QAbstractButton* TForm::CaptionButton(THitTest which) const {
     for (TitleButton* b : buttons_)
         if (b->kind() == which && !b->isHidden())
@@ -308,8 +312,7 @@ void TForm::placeCaptionButtons() {
     const QRect bar = CaptionRect();
     const TBorderIcons icons = EffectiveBorderIcons();
     const bool minMax = icons & (biMinimize | biMaximize);
-    const int place = systemMetric(SmallCaption() ? Metric::SmallCaptionButtonWidth : Metric::CaptionButtonWidth);
-    const QSize size(place - 2, bar.height() - 4);
+    const QSize size(CaptionButtonWidth() - 2, bar.height() - 4);
     // From the right: close, then a gap, then maximise and minimise side by side (or help).
     int right = bar.right() - 2;
     for (TitleButton* b : std::as_const(buttons_)) {
@@ -432,8 +435,7 @@ void TForm::updateCursor(THitTest hit) {
 
 QSize TForm::minimumFrameSize() const {
     const QMargins m = FrameMargins();
-    const int buttons = CaptionButtonCount() *
-                        systemMetric(SmallCaption() ? Metric::SmallCaptionButtonWidth : Metric::CaptionButtonWidth);
+    const int buttons = CaptionButtonCount() * CaptionButtonWidth();
     const QSize frame(m.left() + m.right() + buttons + CaptionRect().height() + 4, m.top() + m.bottom());
     return frame.expandedTo(minimumSize());
 }
@@ -638,8 +640,7 @@ void TForm::PaintFrame(QPainter& p, const QRegion&) {
     }
     p.setPen(systemColor(active_ ? SysColor::CaptionText : SysColor::InactiveCaptionText));
     p.setFont(makeFont(captionFont(SmallCaption())));
-    const int buttons = CaptionButtonCount() *
-                        systemMetric(SmallCaption() ? Metric::SmallCaptionButtonWidth : Metric::CaptionButtonWidth);
+    const int buttons = CaptionButtonCount() * CaptionButtonWidth();
     p.drawText(QRect(textLeft, caption.top(), caption.right() + 1 - buttons - textLeft, caption.height()),
                Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, windowTitle());
 }

@@ -181,6 +181,8 @@ public:
     // icon, and a second when only one of minimise and maximise is allowed
     // (both are shown, the other one disabled).
     int CaptionButtonCount() const;
+    // The width of one button place (the small one in tool windows).
+    int CaptionButtonWidth() const;
     // The button of the title bar for htMinButton, htMaxButton, htClose or
     // htHelp; null when the title bar does not show it.
     QAbstractButton* CaptionButton(THitTest which) const;
