@@ -399,9 +399,15 @@ void TGradientCaption::beforeMessage(TWindowHook*, QEvent* message, bool* handle
         windowActive_ = static_cast<TNcActivateEvent*>(message)->Active();
     } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
         auto* e = static_cast<QMouseEvent*>(message);
-        const TForm::THitTest hit = form_->HitTest(e->position().toPoint());
-        if (e->button() != Qt::RightButton || hit == TForm::htClient || hit == TForm::htNowhere)
+        if (e->button() != Qt::RightButton)
             return;
+        const TForm::THitTest hit = form_->HitTest(e->position().toPoint());
+        if (hit == TForm::htClient || hit == TForm::htNowhere) {
+            // A press in the frame and a release elsewhere is no click in the frame.
+            if (type == QEvent::MouseButtonRelease)
+                rightClickPending_ = false;
+            return;
+        }
         if (type == QEvent::MouseButtonPress) {
             if (popupMenu_) {
                 rightClickPending_ = true;

@@ -299,6 +299,11 @@ TEST_F(Caption, RightClickInTheFrameShowsThePopupMenu) {
     // In the client area the click belongs to the controls.
     QTest::mouseClick(form->ClientWidget(), Qt::RightButton, {}, QPoint(10, 10));
     EXPECT_EQ(menu.shown.size(), 1);
+    // Pressed in the frame, let go over the controls: no menu, and none at the next release in the frame.
+    QTest::mousePress(form.get(), Qt::RightButton, {}, inCaption);
+    QTest::mouseRelease(form.get(), Qt::RightButton, {}, QPoint(100, 40));
+    QTest::mouseRelease(form.get(), Qt::RightButton, {}, inCaption);
+    EXPECT_EQ(menu.shown.size(), 1);
     caption->SetPopupMenu(nullptr);
     QTest::mouseClick(form.get(), Qt::RightButton, {}, inCaption);
     EXPECT_EQ(menu.shown.size(), 1);
