@@ -124,7 +124,7 @@ void TControlHook::UnregisterClient(TWindowHook* client) {
 }
 
 void TControlHook::Install() {
-    if (!window_ || destroying_ || installed_)
+    if (!window_ || destroying_ || windowDestroying_ || installed_)
         return;
     if (window_->isWindow())
         window_->winId(); // the native window exists from the hooking on
@@ -177,8 +177,11 @@ bool TControlHook::eventFilter(QObject* watched, QEvent* event) {
         callClients(false, event, &afterHandled);
     }
     if (destroying) {
-        // The native window goes; the widget stays and gets a new one: hook it again then.
+        // The native window goes; unless the window itself goes with it, it
+        // gets a new one: hook it again then.
         Remove();
+        if (static_cast<TDestroyWindowEvent*>(event)->Final())
+            windowDestroying_ = true;
         THookList* list = THookList::Existing();
         if (list && !destroying_ && !windowDestroying_)
             list->PostReHook(this);

@@ -31,7 +31,7 @@ QEvent::Type TNcActivateEvent::Type() {
     return type;
 }
 
-TDestroyWindowEvent::TDestroyWindowEvent() : QEvent(Type()) {}
+TDestroyWindowEvent::TDestroyWindowEvent(bool final) : QEvent(Type()), final_(final) {}
 
 QEvent::Type TDestroyWindowEvent::Type() {
     static const auto type = QEvent::Type(QEvent::registerEventType());
@@ -169,6 +169,9 @@ TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window), TControl(this), cli
 TForm::~TForm() {
     if (qApp)
         qApp->removeEventFilter(this);
+    // The last message the form's hooks see: past this point it is no longer a form.
+    TDestroyWindowEvent destroying(true);
+    QCoreApplication::sendEvent(this, &destroying);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {

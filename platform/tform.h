@@ -50,12 +50,16 @@ private:
     bool active_;
 };
 
-// The form's native window is about to be destroyed; it may be created again
-// (RecreateWnd) while the form lives on.
+// The form's native window is about to be destroyed: for good when the form
+// itself goes (Final), else to be created again (RecreateWnd, new window flags).
 class TDestroyWindowEvent : public QEvent {
 public:
-    TDestroyWindowEvent();
+    explicit TDestroyWindowEvent(bool final = false);
     static QEvent::Type Type();
+    bool Final() const { return final_; }
+
+private:
+    bool final_;
 };
 
 class TForm : public QWidget, public TControl {

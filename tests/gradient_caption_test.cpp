@@ -383,6 +383,21 @@ TEST_F(Caption, AHookedControlStillRaisesItsEvents) {
     EXPECT_EQ(calls, (QStringList{"hook", "down 5,6", "click"}));
 }
 
+TEST_F(Caption, AFormsHooksHearNothingAfterItsLastMessage) {
+    auto* form = new TForm;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QList<QEvent::Type> seen;
+    TWindowHook hook;
+    QObject::connect(&hook, &TWindowHook::BeforeMessage,
+                     [&](TWindowHook*, QEvent* e, bool*) { seen << e->type(); });
+    hook.SetWinControl(form);
+    delete form; // hides the window on the way out, after the form part is gone
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.last(), TDestroyWindowEvent::Type());
+    EXPECT_EQ(hook.WinControl(), nullptr);
+}
+
 TEST_F(Caption, HookIsReleasedWithTheWindowAndItsLastClient) {
     auto* window = new QWidget;
     TWindowHook hook;
