@@ -202,6 +202,12 @@ void TForm::SetOwnFrame(bool on) {
 void TForm::applyWindowFlags() {
     Qt::WindowFlags flags = Qt::Window;
     if (ownFrame_ || borderStyle_ == bsNone) {
+        // The window system still learns the kind of window: tool windows
+        // stay off the task bar, dialogs are placed as dialogs.
+        if (SmallCaption())
+            flags = Qt::Tool;
+        else if (borderStyle_ == bsDialog)
+            flags = Qt::Dialog;
         flags |= Qt::FramelessWindowHint;
     } else {
         switch (borderStyle_) {
@@ -800,6 +806,7 @@ void TForm::SetModalResult(int result) {
 
 int TForm::ShowModal() {
     modalResult_ = mrNone;
+    QPointer<QWidget> previous = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
     show();
     QEventLoop loop;
@@ -807,5 +814,9 @@ int TForm::ShowModal() {
     loop.exec(QEventLoop::DialogExec);
     disconnect(c);
     setWindowModality(Qt::NonModal);
+    // The window that was active before becomes active again, also where no
+    // window manager hands the activation back.
+    if (previous && previous != this && previous->isVisible())
+        previous->activateWindow();
     return modalResult_ == mrNone ? int(mrCancel) : modalResult_;
 }

@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +123,22 @@ TEST_F(Decorations, AboutWindowHasNinePiecesInTheSmallTitleBar) {
     for (const QColor& c : {kRed, kLime, kFuchsia, kAqua})
         EXPECT_GT(countColour(bar, c), 0) << c.name().toStdString();
     about.hide();
+}
+
+TEST_F(Decorations, MainWindowIsActiveAgainOnceTheAboutWindowCloses) {
+    TForm1 main;
+    TForm2 about;
+    activate(&main);
+    bool aboutWasActive = false;
+    QTimer::singleShot(0, &about, [&] {
+        aboutWasActive = QTest::qWaitForWindowActive(&about);
+        EXPECT_FALSE(captionOf(&main)->WindowActive());
+        about.close();
+    });
+    about.ShowAbout();
+    EXPECT_TRUE(aboutWasActive);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+    EXPECT_TRUE(captionOf(&main)->WindowActive());
 }
 
 } // namespace
