@@ -7,6 +7,7 @@
 #include "controls/mflabel.h"
 #include "controls/picclip.h"
 #include "controls/rtflabel.h"
+#include "controls/windowhook.h"
 #include "platform/components.h"
 
 void registerControlsComponents() {
@@ -15,6 +16,7 @@ void registerControlsComponents() {
     r.add<TMFLabel>("TMFLabel");
     r.add<TRTFLabel>("TRTFLabel");
     r.add<TGradientCaption>("TGradientCaption");
+    r.add<TWindowHook>("TWindowHook");
     r.add<TASLink>("TASLink");
     r.add<TControlStatusBar>("TControlStatusBar");
     r.add<TPicClip>("TPicClip");

@@ -17,7 +17,6 @@ public:
             area->viewport()->installEventFilter(this);
     }
 
-protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -104,6 +103,13 @@ TControl::TControl(QWidget* self) : self_(self), events_(new Events(this)) {
 }
 
 TControl::~TControl() = default;
+
+bool TControl::Deliver(QWidget* widget, QEvent* event) {
+    if (TControl* control = of(widget); control && control->events_ &&
+                                        control->events_->eventFilter(widget, event))
+        return true;
+    return static_cast<QObject*>(widget)->event(event);
+}
 
 TControl* TControl::of(const QObject* object) {
     return dynamic_cast<TControl*>(const_cast<QObject*>(object));

@@ -77,6 +77,11 @@ public:
     // Tells the controls inside `container` that their parent's font or colour changed.
     static void parentChanged(QWidget* container);
 
+    // Hands an event to a widget's own handling, as a filter that takes the
+    // event over does (the window hooks): the control's events (mouse events,
+    // hints) when the widget is a control, then the widget's handler.
+    static bool Deliver(QWidget* widget, QEvent* event);
+
     // The shift state of a mouse or key event.
     static kdl::TShiftState shiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 

@@ -9,6 +9,9 @@
 #include <QPalette>
 #include <QScreen>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 // Classic desktop defaults, used where the application palette has no match.
 constexpr QRgb kClassic[] = {0xC0C0C0, 0x008080, 0x000080, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000000, 0x000000,
@@ -103,7 +106,7 @@ int systemMetric(Metric metric) {
     case Metric::CaptionHeight:
         return 19;
     case Metric::SmallCaptionHeight:
-        return 15;
+        return 16;
     case Metric::MenuHeight:
         return 19;
     case Metric::FrameWidth:
@@ -225,6 +228,46 @@ QPixmap keyedByLowerLeft(const QPixmap& picture) {
                 line[x] = 0;
     }
     return QPixmap::fromImage(image);
+}
+
+void fillGradient(QPainter& p, const QRect& r, const QColor& from, const QColor& to, GradientDirection direction,
+                  int steps) {
+    if (r.isEmpty())
+        return;
+    if (steps < 2) {
+        p.fillRect(r, from);
+        return;
+    }
+    const bool vertical = direction == GradientDirection::TopToBottom || direction == GradientDirection::BottomToTop;
+    const bool forward = direction == GradientDirection::TopToBottom || direction == GradientDirection::LeftToRight;
+    const QColor& base = forward ? from : to;
+    const QColor& other = forward ? to : from;
+    const int step[3] = {other.red() - base.red(), other.green() - base.green(), other.blue() - base.blue()};
+    const int extent = vertical ? r.height() : r.width();
+    const int count = std::max(2, std::min(steps, extent));
+    const int band = extent / count;
+    auto channel = [&](int start, int delta, int i) {
+        const long v = std::lround(start + double(i) * delta / (count - 1));
+        return int(std::clamp(v, 0L, 255L));
+    };
+    if (band > 0) {
+        for (int i = 0; i < count; ++i) {
+            const QColor c(channel(base.red(), step[0], i), channel(base.green(), step[1], i),
+                           channel(base.blue(), step[2], i));
+            if (vertical)
+                p.fillRect(QRect(r.left(), r.top() + i * band, r.width(), band), c);
+            else
+                p.fillRect(QRect(r.left() + i * band, r.top(), band, r.height()), c);
+        }
+    }
+    const int rest = extent % count;
+    if (rest > 0) {
+        const QColor& end = forward ? to : from;
+        if (vertical)
+            p.fillRect(QRect(r.left(), r.bottom() + 1 - rest, r.width(), rest), end);
+        else
+            p.fillRect(QRect(r.right() + 1 - rest, r.top(), rest, r.height()), end);
+    }
 }
 
 void drawBevel(QPainter& p, const QRect& r, bool raised) {

@@ -59,6 +59,13 @@ bool bitmapResourceExists(const QString& name);
 // The picture with every pixel of its lower-left pixel's colour made transparent.
 QPixmap keyedByLowerLeft(const QPixmap& picture);
 
+// Fills `r` with `steps` bands of colour from `from` to `to` in the given
+// direction, the last band's leftover strip in the end colour. Fewer than two
+// steps fill with `from`; the band count never exceeds the extent in pixels.
+enum class GradientDirection { TopToBottom, BottomToTop, LeftToRight, RightToLeft };
+void fillGradient(QPainter& p, const QRect& r, const QColor& from, const QColor& to, GradientDirection direction,
+                  int steps);
+
 // Paints a one-pixel 3-D edge: raised (light top-left) or lowered (dark top-left).
 void drawBevel(QPainter& p, const QRect& r, bool raised);
 // The dotted focus rectangle, drawn by inverting every other pixel of its outline.

@@ -243,24 +243,9 @@ private:
 
     FontSpec parseFont(const QJsonObject& f, const QString& path) {
         FontSpec spec;
-        spec.name = f.value("Name").toString(spec.name);
-        spec.height = f.value("Height").toInt(spec.height);
-        spec.charset = f.value("Charset").toInt(spec.charset);
-        if (f.contains("Color") && !parseColor(f.value("Color").toString(), &spec.color))
-            fail(path, QStringLiteral("bad font colour '%1'").arg(f.value("Color").toString()));
-        for (const QJsonValue& s : f.value("Style").toArray()) {
-            const QString style = s.toString();
-            if (style == "fsBold")
-                spec.bold = true;
-            else if (style == "fsItalic")
-                spec.italic = true;
-            else if (style == "fsUnderline")
-                spec.underline = true;
-            else if (style == "fsStrikeOut")
-                spec.strikeOut = true;
-            else
-                fail(path, QStringLiteral("bad font style '%1'").arg(style));
-        }
+        QString error;
+        if (!LayoutLoader::parseFont(f, &spec, &error))
+            fail(path, error);
         return spec;
     }
 
@@ -337,6 +322,34 @@ void loadJson(QObject* root, const QByteArray& json, const QString& layoutName) 
                                .arg(layoutName, error.errorString())
                                .arg(error.offset));
     Loader(root, layoutName).run(doc.object());
+}
+
+bool parseFont(const QJsonObject& f, FontSpec* font, QString* error) {
+    FontSpec spec;
+    spec.name = f.value("Name").toString(spec.name);
+    spec.height = f.value("Height").toInt(spec.height);
+    spec.charset = f.value("Charset").toInt(spec.charset);
+    if (f.contains("Color") && !parseColor(f.value("Color").toString(), &spec.color)) {
+        *error = QStringLiteral("bad font colour '%1'").arg(f.value("Color").toString());
+        return false;
+    }
+    for (const QJsonValue& s : f.value("Style").toArray()) {
+        const QString style = s.toString();
+        if (style == "fsBold")
+            spec.bold = true;
+        else if (style == "fsItalic")
+            spec.italic = true;
+        else if (style == "fsUnderline")
+            spec.underline = true;
+        else if (style == "fsStrikeOut")
+            spec.strikeOut = true;
+        else {
+            *error = QStringLiteral("bad font style '%1'").arg(style);
+            return false;
+        }
+    }
+    *font = spec;
+    return true;
 }
 
 void load(QObject* root, const QString& path) {

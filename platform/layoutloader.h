@@ -12,7 +12,10 @@
 // the layout and the item.
 #pragma once
 
+#include "platform/types.h"
+
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 class QObject;
@@ -21,6 +24,9 @@ namespace LayoutLoader {
 // Loads the layout resource or file `path` onto `root` (the form, already constructed).
 void load(QObject* root, const QString& path);
 void loadJson(QObject* root, const QByteArray& json, const QString& layoutName);
+// A font as layouts store it ({"Name", "Height", "Charset", "Color", "Style": ["fsBold", ...]});
+// false, with `error` saying why, when a colour or style is unknown.
+bool parseFont(const QJsonObject& json, FontSpec* font, QString* error);
 } // namespace LayoutLoader
 
 // Connects `sender`'s signal `signalIndex` to `receiver`'s method

@@ -1,35 +1,65 @@
 // TForm: base of the program's windows. A form has a client area, the widget
 // its components are placed on, inside a frame; Width and Height are the
-// outer size, ClientWidth and ClientHeight the client area's. The frame is
-// the window manager's, or painted by the form itself (SetOwnFrame), in which
-// case hooks see the painting of the frame and the activation changes before
-// and after the form handles them. Components come from a layout (LayoutLoader).
+// outer size, ClientWidth and ClientHeight the client area's. The form paints
+// its own frame and title bar (a frameless window) unless told to leave them
+// to the window manager (SetOwnFrame(false)). The frame's painting and the
+// activation changes reach the form as events (TNcPaintEvent,
+// TNcActivateEvent), so event filters on the form see them before and after
+// the form handles them. Components come from a layout (LayoutLoader).
 #pragma once
 
 #include "platform/control.h"
 #include "platform/exceptions.h"
 #include "platform/types.h"
 
+#include <QEvent>
 #include <QList>
 #include <QMargins>
 #include <QPixmap>
+#include <QPointer>
 #include <QRegion>
 #include <QWidget>
 
 class TForm;
+class QAbstractButton;
 class QKeyEvent;
 
-// Sees a form's frame painting and activation changes. Hooks run from the
-// last added to the first.
-class TFormHook {
+// The form's frame needs painting: `Update()` is the part of the frame to
+// paint, in form coordinates; a filter may take parts out of it (and paint
+// them itself with `Painter()` once the form has painted the rest).
+class TNcPaintEvent : public QEvent {
 public:
-    virtual ~TFormHook() = default;
-    // Before the form paints its frame; a hook may take parts out of `update`
-    // (in form coordinates) to paint them itself afterwards.
-    virtual void BeforeFramePaint(TForm*, QRegion& update) { Q_UNUSED(update); }
-    virtual void AfterFramePaint(TForm*, QPainter& painter) { Q_UNUSED(painter); }
-    virtual void BeforeActivation(TForm*, bool active) { Q_UNUSED(active); }
-    virtual void AfterActivation(TForm*, bool active) { Q_UNUSED(active); }
+    TNcPaintEvent(QPainter* painter, const QRegion& update);
+    static QEvent::Type Type();
+    QPainter* Painter() const { return painter_; }
+    QRegion& Update() { return update_; }
+
+private:
+    QPainter* painter_;
+    QRegion update_;
+};
+
+// The form becomes the active window or stops being it.
+class TNcActivateEvent : public QEvent {
+public:
+    explicit TNcActivateEvent(bool active);
+    static QEvent::Type Type();
+    bool Active() const { return active_; }
+
+private:
+    bool active_;
+};
+
+// The form's native window is about to be destroyed: for good when the form
+// itself goes (Final), else to be created again (RecreateWnd, new window flags).
+class TDestroyWindowEvent : public QEvent {
+public:
+    explicit TDestroyWindowEvent(bool final = false);
+    static QEvent::Type Type();
+    bool Final() const { return final_; }
+
+private:
+    bool final_;
 };
 
 class TForm : public QWidget, public TControl {
@@ -65,6 +95,27 @@ public:
         mrAll = 8
     };
     Q_ENUM(TModalResult)
+    // What lies under a point of the form.
+    enum THitTest {
+        htNowhere,
+        htClient,
+        htCaption,
+        htSysMenu,
+        htMinButton,
+        htMaxButton,
+        htClose,
+        htHelp,
+        htBorder,
+        htLeft,
+        htRight,
+        htTop,
+        htTopLeft,
+        htTopRight,
+        htBottom,
+        htBottomLeft,
+        htBottomRight
+    };
+    Q_ENUM(THitTest)
 
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(TFormBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
@@ -120,12 +171,40 @@ public:
     // The frame around the client area that the form paints: empty while the
     // window manager draws the frame.
     QMargins FrameMargins() const;
-    // The title bar within the frame, in form coordinates (empty without one).
+    // The title bar within the frame, buttons included, in form coordinates
+    // (empty without one).
     QRect CaptionRect() const;
+    // Tool windows have the small title bar.
+    bool SmallCaption() const { return borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin; }
+    // The border icons the title bar shows, after the rules of the border
+    // style: dialogs keep only the system menu and help, tool windows only
+    // the system menu; otherwise minimise and maximise need the system menu
+    // and push help out.
+    TBorderIcons EffectiveBorderIcons() const;
+    // How many button places the title bar gives its buttons: one per shown
+    // icon, and a second when only one of minimise and maximise is allowed
+    // (both are shown, the other one disabled).
+    int CaptionButtonCount() const;
+    // The width of one button place (the small one in tool windows).
+    int CaptionButtonWidth() const;
+    // The button of the title bar for htMinButton, htMaxButton, htClose or
+    // htHelp; null when the title bar does not show it.
+    QAbstractButton* CaptionButton(THitTest which) const;
+    // The small icon of the title bar: the form's own, else the program's,
+    // else the desktop's default.
+    QPixmap SmallIcon() const;
+    // Where the title bar shows the icon (empty when it shows none).
+    QRect IconRect() const;
+    THitTest HitTest(const QPoint& pos) const;
     bool IsActive() const { return active_; }
-
-    void AddHook(TFormHook* hook);
-    void RemoveHook(TFormHook* hook);
+    // Asks for the frame to be painted again.
+    void RepaintFrame();
+    // Destroys the form's native window and creates it again (showing it
+    // again when it was shown); the form and its components live on.
+    void RecreateWnd();
+    bool IsMaximized() const { return maximized_; }
+    // Maximises the window to the screen's work area, or restores it.
+    void ToggleMaximized();
 
     // Shows the form modally and returns its modal result.
     int ShowModal();
@@ -153,6 +232,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Key preview and menu shortcuts see keys before the focused control.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Paints the frame and title bar into the area left in `update`.
@@ -164,8 +249,13 @@ protected:
     void applyOuterSize();
 
 private:
+    class TitleButton;
+    enum class Drag { None, Pressed, Move, Resize };
     void applyWindowFlags();
     void placeClient();
+    void placeCaptionButtons();
+    void updateCursor(THitTest hit);
+    QSize minimumFrameSize() const;
 
     QWidget* client_;
     TFormBorderStyle borderStyle_ = bsSizeable;
@@ -173,12 +263,20 @@ private:
     TPosition position_ = poDesigned;
     QPixmap icon_;
     bool keyPreview_ = false;
-    bool ownFrame_ = false;
+    bool ownFrame_ = true;
     bool active_ = false;
     bool placed_ = false;
+    bool maximized_ = false;
     int modalResult_ = mrNone;
     QSize outerSize_; // the asked-for outer size; invalid when the client size was asked for
-    QList<TFormHook*> hooks_;
+    QRect normalGeometry_; // where a maximised window returns to
+    QList<TitleButton*> buttons_;
+    // A press on the title bar (a move once the pointer goes far enough), or a
+    // move or resize the form does itself, where the window system cannot.
+    Drag drag_ = Drag::None;
+    THitTest dragEdge_ = htNowhere;
+    QPoint dragStart_;
+    QRect dragGeometry_;
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(TForm::TBorderIcons)
 

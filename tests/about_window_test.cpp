@@ -88,6 +88,8 @@ TEST_F(About, OpensTwiceCentredWithTheSameContent) {
     for (int i = 0; i < 2; ++i) {
         whileOpen(about, [&] {
             EXPECT_TRUE(about->isVisible());
+            // The title bar shows whether the window is active: compare active windows.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(about));
             shots << about->grab().toImage();
             centres << about->frameGeometry().center();
         });

@@ -34,8 +34,8 @@ TEST_F(Controls, ComponentsSitInTheClientAreaWhateverTheFrame) {
     } cases[] = {{TForm::bsSizeable, false, {}},
                  {TForm::bsSizeable, true, {4, 4 + 19, 4, 4}},
                  {TForm::bsSingle, true, {3, 3 + 19, 3, 3}},
-                 {TForm::bsToolWindow, true, {3, 3 + 15, 3, 3}},
-                 {TForm::bsSizeToolWin, true, {4, 4 + 15, 4, 4}},
+                 {TForm::bsToolWindow, true, {3, 3 + 16, 3, 3}},
+                 {TForm::bsSizeToolWin, true, {4, 4 + 16, 4, 4}},
                  {TForm::bsNone, true, {}}};
     for (const auto& c : cases) {
         TForm form;
@@ -55,39 +55,44 @@ TEST_F(Controls, ComponentsSitInTheClientAreaWhateverTheFrame) {
     }
 }
 
-// Records what it sees of the frame painting and activation.
-struct RecordingHook : TFormHook {
+// Sees the frame's painting and activation as events on the form, around
+// the form's own handling of them, and takes the title bar to paint it itself.
+struct RecordingFilter : QObject {
     QStringList calls;
     QRect taken;
-    void BeforeFramePaint(TForm*, QRegion& update) override {
-        calls << "before";
-        update -= taken;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == TNcPaintEvent::Type()) {
+            auto* e = static_cast<TNcPaintEvent*>(event);
+            calls << "before";
+            e->Update() -= taken;
+            static_cast<QObject*>(watched)->event(event);
+            calls << "after";
+            e->Painter()->fillRect(taken, Qt::magenta);
+            return true;
+        }
+        if (event->type() == TNcActivateEvent::Type())
+            calls << QString("activated %1").arg(static_cast<TNcActivateEvent*>(event)->Active());
+        return false;
     }
-    void AfterFramePaint(TForm*, QPainter& p) override {
-        calls << "after";
-        p.fillRect(taken, Qt::magenta);
-    }
-    void BeforeActivation(TForm*, bool active) override { calls << QString("activating %1").arg(active); }
-    void AfterActivation(TForm*, bool active) override { calls << QString("activated %1").arg(active); }
 };
 
-TEST_F(Controls, HooksSeeTheFramePaintedAndMayTakePartsOfIt) {
+TEST_F(Controls, FramePaintingIsAnEventThatFiltersMayTakePartsOf) {
     TForm form;
     form.SetOwnFrame(true);
     form.SetClientWidth(200);
     form.SetClientHeight(100);
-    RecordingHook hook;
-    hook.taken = form.CaptionRect();
-    form.AddHook(&hook);
+    RecordingFilter filter;
+    filter.taken = form.CaptionRect();
+    form.installEventFilter(&filter);
     const QImage shot = form.grab().toImage();
-    EXPECT_EQ(hook.calls.mid(0, 2), (QStringList{"before", "after"}));
-    // The hook painted the caption; the form's frame is around it.
-    EXPECT_EQ(QColor(shot.pixel(hook.taken.center())), QColor(Qt::magenta));
-    EXPECT_EQ(QColor(shot.pixel(1, 40)), systemColor(SysColor::BtnFace));
-    form.RemoveHook(&hook);
-    hook.calls.clear();
+    EXPECT_EQ(filter.calls.mid(0, 2), (QStringList{"before", "after"}));
+    // The filter painted the caption; the form's frame is around it.
+    EXPECT_EQ(QColor(shot.pixel(filter.taken.center())), QColor(Qt::magenta));
+    EXPECT_EQ(QColor(shot.pixel(2, 40)), systemColor(SysColor::BtnFace));
+    form.removeEventFilter(&filter);
+    filter.calls.clear();
     form.grab();
-    EXPECT_TRUE(hook.calls.isEmpty());
+    EXPECT_TRUE(filter.calls.isEmpty());
 }
 
 TEST_F(Controls, FontAndColourFollowTheParentUntilSet) {

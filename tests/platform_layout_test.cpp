@@ -240,16 +240,26 @@ TEST(Forms, ShowModalReturnsTheModalResult) {
 }
 
 TEST(Forms, OuterAndClientSizesAreKeptApart) {
-    TProbeForm form;
-    form.SetWidth(640);
-    form.SetHeight(480);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_EQ(form.Width(), 640);
-    EXPECT_EQ(form.Height(), 480);
-    EXPECT_EQ(form.ClientWidth(), 640 - (form.frameGeometry().width() - form.geometry().width()));
-    form.SetClientWidth(300);
-    EXPECT_EQ(form.ClientWidth(), 300);
+    // The frame is the form's own or the window manager's.
+    for (const bool ownFrame : {true, false}) {
+        TProbeForm form;
+        form.SetOwnFrame(ownFrame);
+        form.SetWidth(640);
+        form.SetHeight(480);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_EQ(form.Width(), 640);
+        EXPECT_EQ(form.Height(), 480);
+        const QMargins own = form.FrameMargins();
+        EXPECT_EQ(form.ClientWidth(),
+                  640 - (form.frameGeometry().width() - form.geometry().width()) - own.left() - own.right());
+        EXPECT_EQ(form.ClientHeight(),
+                  480 - (form.frameGeometry().height() - form.geometry().height()) - own.top() - own.bottom());
+        form.SetClientWidth(300);
+        EXPECT_EQ(form.ClientWidth(), 300);
+        EXPECT_EQ(form.Width(), 300 + own.left() + own.right() +
+                                    (form.frameGeometry().width() - form.geometry().width()));
+    }
 }
 
 } // namespace
