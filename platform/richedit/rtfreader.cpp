@@ -395,6 +395,7 @@ private:
     void flushBytes();
     void commitFontName();
     void addText(QStringView text);
+    void appendRun(QStringView text, const QTextCharFormat& format);
     void addChar(char16_t c);
     int currentCodePage();
     const QTextCharFormat& currentFormat();
@@ -1601,6 +1602,33 @@ void RtfReader::addText(QStringView text) {
     if (group.field >= 0)
         fields_[size_t(group.field)].hasResult = true;
     const QTextCharFormat& format = currentFormat();
+    if (currentCodePage() == kCodePageWingdings) {
+        // The picture font's glyphs with no Unicode look-alike are drawn by the font itself.
+        const auto isGlyph = [](char16_t c) { return c > 0xF020 && c <= 0xF0FF; };
+        const char16_t* chars = text.utf16();
+        qsizetype from = 0;
+        while (from < text.size()) {
+            const bool glyph = isGlyph(chars[from]);
+            qsizetype to = from + 1;
+            while (to < text.size() && isGlyph(chars[to]) == glyph)
+                ++to;
+            if (glyph) {
+                QTextCharFormat own = format;
+                const int font = g().chars.font >= 0 ? g().chars.font : defaultFont_;
+                if (const auto it = fonts_.find(font); it != fonts_.end() && !it->second.family.isEmpty())
+                    own.setFontFamilies(QStringList{it->second.family});
+                appendRun(text.sliced(from, to - from), own);
+            } else {
+                appendRun(text.sliced(from, to - from), format);
+            }
+            from = to;
+        }
+        return;
+    }
+    appendRun(text, format);
+}
+
+void RtfReader::appendRun(QStringView text, const QTextCharFormat& format) {
     if (paragraph_.runs.empty() || paragraph_.runs.back().picture || paragraph_.runs.back().format != format)
         paragraph_.runs.push_back(Run{QString(), format, false});
     QString& out = paragraph_.runs.back().text;
