@@ -419,6 +419,7 @@ private:
     void writeParagraph(QTextCursor& cursor, const Paragraph& paragraph, bool intoCurrentBlock);
     QTextBlockFormat blockFormat(const Paragraph& paragraph) const;
     void emitParagraph(Paragraph&& paragraph);
+    void flushEmptyLines();
     void startNote();
     void endNote();
     QString noteMark(bool endnote);
@@ -502,6 +503,7 @@ private:
     QString noteMarkText_; // the mark inside the current note
 
     int emptyLines_ = 0; // lines of the last block when it holds only empty paragraphs
+    int pendingEmptyLines_ = 0; // of those, the ones still to insert
     QTextCharFormat emptyLinesFormat_;
     QTextCursor cursor_;
     bool cursorBlockEmpty_ = true; // the cursor's block is fresh: the next paragraph goes into it
@@ -556,6 +558,7 @@ void RtfReader::finishDocument() {
     }
     flushTable();
     writeNotes();
+    flushEmptyLines();
 }
 
 void RtfReader::readText() {
@@ -1812,6 +1815,7 @@ void RtfReader::closeLevelsAbove(int depth) {
         if (level.table.rows.empty())
             continue;
         if (levels_.empty()) {
+            flushEmptyLines();
             writeTable(cursor_, level.table, 1);
             emptyLines_ = 0;
             cursor_.movePosition(QTextCursor::End);
@@ -2175,6 +2179,13 @@ void RtfReader::writeParagraph(QTextCursor& cursor, const Paragraph& paragraph, 
     }
 }
 
+void RtfReader::flushEmptyLines() {
+    if (pendingEmptyLines_ == 0)
+        return;
+    cursor_.insertText(QString(pendingEmptyLines_, QChar(0x2028)), emptyLinesFormat_);
+    pendingEmptyLines_ = 0;
+}
+
 void RtfReader::emitParagraph(Paragraph&& paragraph) {
     // A run of empty paragraphs with nothing above or below them looks the same
     // as empty lines in one block, and costs Qt far less: up to a bound per block,
@@ -2183,10 +2194,11 @@ void RtfReader::emitParagraph(Paragraph&& paragraph) {
     const bool plainEmpty = paragraph.runs.empty() && !paragraph.pageBreakBefore && !paragraph.rule &&
                             p.spaceBefore == 0 && p.spaceAfter == 0 && p.lineSpacing == 0;
     if (plainEmpty && emptyLines_ > 0 && emptyLines_ < 1000 && paragraph.markFormat == emptyLinesFormat_) {
-        cursor_.insertText(QString(QChar(0x2028)), emptyLinesFormat_);
         ++emptyLines_;
+        ++pendingEmptyLines_; // inserted together
         return;
     }
+    flushEmptyLines();
     writeParagraph(cursor_, paragraph, cursorBlockEmpty_);
     cursorBlockEmpty_ = false;
     emptyLines_ = plainEmpty ? 1 : 0;
