@@ -502,7 +502,7 @@ private:
     bool pendingMarkEndnote_ = false;
     QString noteMarkText_; // the mark inside the current note
 
-    int emptyLines_ = 0; // lines of the last block when it holds only empty paragraphs
+    int emptyLines_ = 0;        // lines of the last block when it holds only empty paragraphs
     int pendingEmptyLines_ = 0; // of those, the ones still to insert
     QTextCharFormat emptyLinesFormat_;
     QTextCursor cursor_;
