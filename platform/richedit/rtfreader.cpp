@@ -330,6 +330,13 @@ struct Note {
     std::vector<Paragraph> paragraphs;
 };
 
+// Bytes that end a stretch of plain text.
+constexpr std::array<bool, 256> kTextStops = [] {
+    std::array<bool, 256> table{};
+    table['{'] = table['}'] = table['\\'] = table['\r'] = table['\n'] = true;
+    return table;
+}();
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -376,6 +383,8 @@ private:
     // tokenizer
     void readControl();
     void readText();
+    bool canReadRun();
+    void readRun();
     qint64 readNumber(bool* present);
     void skipGroupBody();
     void openGroup();
@@ -531,8 +540,13 @@ void RtfReader::read(qsizetype start) {
             ++pos_;
             closeGroup();
         } else if (c == '\\') {
-            readControl();
+            if (pos_ + 1 < size_ && data_[pos_ + 1] == '\'' && canReadRun())
+                readRun();
+            else
+                readControl();
             groupJustOpened_ = false;
+        } else if (canReadRun()) {
+            readRun();
         } else {
             readText();
         }
@@ -561,19 +575,67 @@ void RtfReader::finishDocument() {
     flushEmptyLines();
 }
 
+// Most of a document is body text: plain bytes and \'hh escapes, read here in
+// one loop straight into the pending bytes while nothing else can change.
+bool RtfReader::canReadRun() {
+    const Group& group = g();
+    return skipChars_ == 0 && group.dest == Dest::Body && !group.chars.hidden;
+}
+
+void RtfReader::readRun() {
+    const int codePage = currentCodePage();
+    if (!pendingBytes_.empty() && pendingCodePage_ != codePage)
+        flushBytes();
+    pendingCodePage_ = codePage;
+    const char* const data = data_;
+    const qsizetype size = size_;
+    const qsizetype start = pos_;
+    qsizetype p = start;
+    bool text = false, escape = false; // line ends alone are not text
+    while (p < size) {
+        const unsigned char c = static_cast<unsigned char>(data[p]);
+        if (!kTextStops[c]) {
+            qsizetype end = p + 1;
+            while (end < size && !kTextStops[static_cast<unsigned char>(data[end])])
+                ++end;
+            pendingBytes_.append(data + p, size_t(end - p));
+            p = end;
+            text = true;
+        } else if (c == '\r' || c == '\n') {
+            ++p;
+        } else if (c == '\\' && p + 3 < size && data[p + 1] == '\'') {
+            const int hi = hexValue(data[p + 2]), lo = hexValue(data[p + 3]);
+            if (hi < 0 || lo < 0)
+                break; // a broken escape: the control reader steps over it
+            pendingBytes_.push_back(char(hi * 16 + lo));
+            p += 4;
+            escape = true;
+        } else {
+            break;
+        }
+    }
+    if (p == start) { // nothing this loop takes: the general readers do
+        if (data[p] == '\\')
+            readControl();
+        else
+            readText();
+        return;
+    }
+    if (text || escape)
+        groupJustOpened_ = false;
+    if (text)
+        starPending_ = false;
+    pos_ = p;
+}
+
 void RtfReader::readText() {
     // Plain bytes up to the next special character, taken at once.
-    static const auto stops = [] {
-        std::array<bool, 256> table{};
-        for (const unsigned char c : {'{', '}', '\\', '\r', '\n'})
-            table[c] = true;
-        return table;
-    }();
+
     const qsizetype start = pos_;
     const char* const data = data_; // locals: the loop keeps them in registers
     const qsizetype size = size_;
     qsizetype end = start;
-    while (end < size && !stops[static_cast<unsigned char>(data[end])])
+    while (end < size && !kTextStops[static_cast<unsigned char>(data[end])])
         ++end;
     pos_ = end;
     if (pos_ > start) {
