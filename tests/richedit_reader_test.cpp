@@ -393,6 +393,9 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_TRUE(d.findBlockByNumber(1).blockFormat().hasProperty(
                  QTextFormat::BlockTrailingHorizontalRulerWidth));
          }},
+        {"with endnotes only, every note is an endnote",
+         "{\\rtf1\\fet1\\aftnnruc A{\\chftn}{\\footnote\\pard{\\chftn} N}\\par}",
+         QStringLiteral("AI\r\n\r\nI N")},
         {"a note in mid-paragraph leaves the paragraph whole",
          "{\\rtf1 one {\\chftn}{\\footnote\\pard\\plain\\b note\\par more} two\\par}",
          QStringLiteral("one 1 two\r\n\r\nnote\r\nmore")},
