@@ -393,6 +393,9 @@ std::vector<ReaderCase> readerCases() {
              EXPECT_TRUE(d.findBlockByNumber(1).blockFormat().hasProperty(
                  QTextFormat::BlockTrailingHorizontalRulerWidth));
          }},
+        {"with endnotes only, every note is an endnote",
+         "{\\rtf1\\fet1\\aftnnruc A{\\chftn}{\\footnote\\pard{\\chftn} N}\\par}",
+         QStringLiteral("AI\r\n\r\nI N")},
         {"a note in mid-paragraph leaves the paragraph whole",
          "{\\rtf1 one {\\chftn}{\\footnote\\pard\\plain\\b note\\par more} two\\par}",
          QStringLiteral("one 1 two\r\n\r\nnote\r\nmore")},
@@ -409,6 +412,15 @@ std::vector<ReaderCase> readerCases() {
          "{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0 \\'7e\\'bd\\'be\\'bf\\'c0\\'cf\\'e1\\'e6\\'ef\\'f1"
          "\\'f3\\'f4\\'fe}",
          QString::fromUtf16(u"∼⏐⎯↵ℵ∉〈⎛⎪〉⌠⎮⎭")},
+        {"picture-font glyphs with no look-alike are drawn by the font",
+         "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Wingdings;}}\\f1\\'a7\\'41\\'42\\'a7}",
+         QString::fromUtf16(u"▪\uF041\uF042▪"),
+         [](const QTextDocument& d) {
+             EXPECT_TRUE(formatAt(d, 0).fontFamilies().toStringList().isEmpty());
+             EXPECT_EQ(formatAt(d, 1).fontFamilies().toStringList(), QStringList{"Wingdings"});
+             EXPECT_EQ(formatAt(d, 2).fontFamilies().toStringList(), QStringList{"Wingdings"});
+             EXPECT_TRUE(formatAt(d, 3).fontFamilies().toStringList().isEmpty());
+         }},
         {"symbol fonts are known by name",
          "{\\rtf1{\\fonttbl{\\f0\\fcharset0 Symbol;}{\\f1\\fnil Wingdings;}{\\f2\\fcharset2 Webdings;}"
          "{\\f3\\fcharset2 Wingdings 2;}{\\f4\\fcharset2 Marlett;}{\\f5\\fcharset2 MT Extra;}}"

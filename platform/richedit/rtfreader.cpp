@@ -330,6 +330,13 @@ struct Note {
     std::vector<Paragraph> paragraphs;
 };
 
+// Bytes that end a stretch of plain text.
+constexpr std::array<bool, 256> kTextStops = [] {
+    std::array<bool, 256> table{};
+    table['{'] = table['}'] = table['\\'] = table['\r'] = table['\n'] = true;
+    return table;
+}();
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -376,6 +383,8 @@ private:
     // tokenizer
     void readControl();
     void readText();
+    bool canReadRun();
+    void readRun();
     qint64 readNumber(bool* present);
     void skipGroupBody();
     void openGroup();
@@ -395,6 +404,7 @@ private:
     void flushBytes();
     void commitFontName();
     void addText(QStringView text);
+    void appendRun(QStringView text, const QTextCharFormat& format);
     void addChar(char16_t c);
     int currentCodePage();
     const QTextCharFormat& currentFormat();
@@ -418,6 +428,7 @@ private:
     void writeParagraph(QTextCursor& cursor, const Paragraph& paragraph, bool intoCurrentBlock);
     QTextBlockFormat blockFormat(const Paragraph& paragraph) const;
     void emitParagraph(Paragraph&& paragraph);
+    void flushEmptyLines();
     void startNote();
     void endNote();
     QString noteMark(bool endnote);
@@ -500,7 +511,8 @@ private:
     bool pendingMarkEndnote_ = false;
     QString noteMarkText_; // the mark inside the current note
 
-    int emptyLines_ = 0; // lines of the last block when it holds only empty paragraphs
+    int emptyLines_ = 0;        // lines of the last block when it holds only empty paragraphs
+    int pendingEmptyLines_ = 0; // of those, the ones still to insert
     QTextCharFormat emptyLinesFormat_;
     QTextCursor cursor_;
     bool cursorBlockEmpty_ = true; // the cursor's block is fresh: the next paragraph goes into it
@@ -528,8 +540,13 @@ void RtfReader::read(qsizetype start) {
             ++pos_;
             closeGroup();
         } else if (c == '\\') {
-            readControl();
+            if (pos_ + 1 < size_ && data_[pos_ + 1] == '\'' && canReadRun())
+                readRun();
+            else
+                readControl();
             groupJustOpened_ = false;
+        } else if (canReadRun()) {
+            readRun();
         } else {
             readText();
         }
@@ -555,21 +572,70 @@ void RtfReader::finishDocument() {
     }
     flushTable();
     writeNotes();
+    flushEmptyLines();
+}
+
+// Most of a document is body text: plain bytes and \'hh escapes, read here in
+// one loop straight into the pending bytes while nothing else can change.
+bool RtfReader::canReadRun() {
+    const Group& group = g();
+    return skipChars_ == 0 && group.dest == Dest::Body && !group.chars.hidden;
+}
+
+void RtfReader::readRun() {
+    const int codePage = currentCodePage();
+    if (!pendingBytes_.empty() && pendingCodePage_ != codePage)
+        flushBytes();
+    pendingCodePage_ = codePage;
+    const char* const data = data_;
+    const qsizetype size = size_;
+    const qsizetype start = pos_;
+    qsizetype p = start;
+    bool text = false, escape = false; // line ends alone are not text
+    while (p < size) {
+        const unsigned char c = static_cast<unsigned char>(data[p]);
+        if (!kTextStops[c]) {
+            qsizetype end = p + 1;
+            while (end < size && !kTextStops[static_cast<unsigned char>(data[end])])
+                ++end;
+            pendingBytes_.append(data + p, size_t(end - p));
+            p = end;
+            text = true;
+        } else if (c == '\r' || c == '\n') {
+            ++p;
+        } else if (c == '\\' && p + 3 < size && data[p + 1] == '\'') {
+            const int hi = hexValue(data[p + 2]), lo = hexValue(data[p + 3]);
+            if (hi < 0 || lo < 0)
+                break; // a broken escape: the control reader steps over it
+            pendingBytes_.push_back(char(hi * 16 + lo));
+            p += 4;
+            escape = true;
+        } else {
+            break;
+        }
+    }
+    if (p == start) { // nothing this loop takes: the general readers do
+        if (data[p] == '\\')
+            readControl();
+        else
+            readText();
+        return;
+    }
+    if (text || escape)
+        groupJustOpened_ = false;
+    if (text)
+        starPending_ = false;
+    pos_ = p;
 }
 
 void RtfReader::readText() {
     // Plain bytes up to the next special character, taken at once.
-    static const auto stops = [] {
-        std::array<bool, 256> table{};
-        for (const unsigned char c : {'{', '}', '\\', '\r', '\n'})
-            table[c] = true;
-        return table;
-    }();
+
     const qsizetype start = pos_;
     const char* const data = data_; // locals: the loop keeps them in registers
     const qsizetype size = size_;
     qsizetype end = start;
-    while (end < size && !stops[static_cast<unsigned char>(data[end])])
+    while (end < size && !kTextStops[static_cast<unsigned char>(data[end])])
         ++end;
     pos_ = end;
     if (pos_ > start) {
@@ -1601,6 +1667,33 @@ void RtfReader::addText(QStringView text) {
     if (group.field >= 0)
         fields_[size_t(group.field)].hasResult = true;
     const QTextCharFormat& format = currentFormat();
+    if (currentCodePage() == kCodePageWingdings) {
+        // The picture font's glyphs with no Unicode look-alike are drawn by the font itself.
+        const auto isGlyph = [](char16_t c) { return c > 0xF020 && c <= 0xF0FF; };
+        const char16_t* chars = text.utf16();
+        qsizetype from = 0;
+        while (from < text.size()) {
+            const bool glyph = isGlyph(chars[from]);
+            qsizetype to = from + 1;
+            while (to < text.size() && isGlyph(chars[to]) == glyph)
+                ++to;
+            if (glyph) {
+                QTextCharFormat own = format;
+                const int font = g().chars.font >= 0 ? g().chars.font : defaultFont_;
+                if (const auto it = fonts_.find(font); it != fonts_.end() && !it->second.family.isEmpty())
+                    own.setFontFamilies(QStringList{it->second.family});
+                appendRun(text.sliced(from, to - from), own);
+            } else {
+                appendRun(text.sliced(from, to - from), format);
+            }
+            from = to;
+        }
+        return;
+    }
+    appendRun(text, format);
+}
+
+void RtfReader::appendRun(QStringView text, const QTextCharFormat& format) {
     if (paragraph_.runs.empty() || paragraph_.runs.back().picture || paragraph_.runs.back().format != format)
         paragraph_.runs.push_back(Run{QString(), format, false});
     QString& out = paragraph_.runs.back().text;
@@ -1784,6 +1877,7 @@ void RtfReader::closeLevelsAbove(int depth) {
         if (level.table.rows.empty())
             continue;
         if (levels_.empty()) {
+            flushEmptyLines();
             writeTable(cursor_, level.table, 1);
             emptyLines_ = 0;
             cursor_.movePosition(QTextCursor::End);
@@ -2147,6 +2241,13 @@ void RtfReader::writeParagraph(QTextCursor& cursor, const Paragraph& paragraph, 
     }
 }
 
+void RtfReader::flushEmptyLines() {
+    if (pendingEmptyLines_ == 0)
+        return;
+    cursor_.insertText(QString(pendingEmptyLines_, QChar(0x2028)), emptyLinesFormat_);
+    pendingEmptyLines_ = 0;
+}
+
 void RtfReader::emitParagraph(Paragraph&& paragraph) {
     // A run of empty paragraphs with nothing above or below them looks the same
     // as empty lines in one block, and costs Qt far less: up to a bound per block,
@@ -2155,10 +2256,11 @@ void RtfReader::emitParagraph(Paragraph&& paragraph) {
     const bool plainEmpty = paragraph.runs.empty() && !paragraph.pageBreakBefore && !paragraph.rule &&
                             p.spaceBefore == 0 && p.spaceAfter == 0 && p.lineSpacing == 0;
     if (plainEmpty && emptyLines_ > 0 && emptyLines_ < 1000 && paragraph.markFormat == emptyLinesFormat_) {
-        cursor_.insertText(QString(QChar(0x2028)), emptyLinesFormat_);
         ++emptyLines_;
+        ++pendingEmptyLines_; // inserted together
         return;
     }
+    flushEmptyLines();
     writeParagraph(cursor_, paragraph, cursorBlockEmpty_);
     cursorBlockEmpty_ = false;
     emptyLines_ = plainEmpty ? 1 : 0;
