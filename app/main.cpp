@@ -1,6 +1,7 @@
 // Start-up: the application object, the main window, the message loop; and
 // the command-line options.
 #include "app/aboutform.h"
+#include "app/dumptext.h"
 #include "app/mainform.h"
 #include "app/printcommand.h"
 #include "app/registration.h"

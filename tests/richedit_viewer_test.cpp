@@ -15,7 +15,6 @@
 #include <QTextLayout>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -266,24 +265,16 @@ TEST(TRichEdit, PlainTextUsesTheOwnersFont) {
     EXPECT_EQ(edit.document()->defaultFont().pixelSize(), 11);
 }
 
-// --dump-text prints exactly Text() in UTF-8.
-TEST(DumpTextCommand, PrintsTheViewersTextOrTheError) {
+// The text of a file as the viewer reads it, without a viewer (--dump-text prints it).
+TEST(ReadFileText, GivesTheViewersTextOrTheError) {
     QTemporaryDir dir;
     const QString input = writeFile(dir, "in.rtf", "{\\rtf1\\ansi\\ansicpg1250 \\'e8a\\par b}");
-    const QString output = dir.filePath("out.txt");
-    fflush(stdout);
-    const int saved = dup(fileno(stdout));
-    ASSERT_NE(freopen(output.toLocal8Bit().constData(), "w", stdout), nullptr);
-    const int ok = dumpTextCommand(input);
-    fflush(stdout);
-    dup2(saved, fileno(stdout));
-    close(saved);
-    EXPECT_EQ(ok, 0);
-    QFile file(output);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("\xc4\x8d"
-                                         "a\r\nb"));
-    EXPECT_EQ(dumpTextCommand(dir.filePath("missing.rtf")), 1);
+    EXPECT_EQ(TRichEdit::ReadFileText(input), QString::fromUtf8("\xc4\x8d"
+                                                                "a\r\nb"));
+    TRichEdit viewer;
+    viewer.LoadFromFile(input);
+    EXPECT_EQ(TRichEdit::ReadFileText(input), viewer.Text());
+    EXPECT_THROW(TRichEdit::ReadFileText(dir.filePath("missing.rtf")), EFOpenError);
 }
 
 } // namespace

@@ -255,23 +255,16 @@ void TRichEdit::ReleaseFormatCache() {
         formatter_->release();
 }
 
-int dumpTextCommand(const QString& fileName) {
+QString TRichEdit::ReadFileText(const QString& fileName) {
+    const QByteArray bytes = readDocumentFile(fileName);
+    QTextDocument document;
+    document.setUndoRedoEnabled(false);
     try {
-        const QByteArray bytes = readDocumentFile(fileName);
-        QTextDocument document;
-        document.setUndoRedoEnabled(false);
         readRtfOrPlainText(bytes, &document);
-        richedit::LineBreakIndex index;
-        index.rebuild(document);
-        const QByteArray text = index.text().toUtf8();
-        fwrite(text.constData(), 1, size_t(text.size()), stdout);
-        fflush(stdout);
-        return 0;
-    } catch (const Exception& error) {
-        fprintf(stderr, "%s\n", error.what());
-        return 1;
     } catch (const std::bad_alloc&) {
-        fprintf(stderr, "Failed to Load Stream\n");
-        return 1;
+        throw EOutOfResources(QStringLiteral("Failed to Load Stream"));
     }
+    richedit::LineBreakIndex index;
+    index.rebuild(document);
+    return index.text();
 }

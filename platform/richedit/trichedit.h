@@ -51,6 +51,9 @@ public:
     // EFOpenError when the file cannot be opened, EOutOfResources("Failed to Load
     // Stream") when it cannot be read.
     void LoadFromFile(const QString& fileName);
+    // The whole text of a document file as the viewer would show it (CR LF
+    // breaks), without a viewer; the same errors as LoadFromFile.
+    static QString ReadFileText(const QString& fileName);
     // The same rule on bytes already in memory.
     void LoadFromBytes(const QByteArray& bytes);
     void Clear();
@@ -118,8 +121,3 @@ private:
     mutable bool breaksValid_ = false;
     std::unique_ptr<richedit::PageFormatter> formatter_;
 };
-
-// The command line's --dump-text: loads fileName with the viewer's two-stage rule
-// and prints its whole text (CR LF line breaks) to stdout in UTF-8. Returns 0, or
-// 1 after printing the error message to stderr.
-int dumpTextCommand(const QString& fileName);
