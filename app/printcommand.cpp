@@ -54,22 +54,13 @@ int printPdfCommand(const QString& output, int topic, const QString& file) {
     }
     partial.close();
     try {
-        registerAllComponents();
-        TForm1 form;
-        if (!file.isEmpty())
-            form.RichEdit1->LoadFromFile(file);
-        else
-            form.SelectTopic(topic < 0 ? 0 : topic);
         Printer::DeviceSettings settings;
         settings.outputFileName = partial.fileName();
         Printer::instance().setPrinter(
             {QString::fromLatin1(Printer::PdfDevice), QString(), partial.fileName()}, settings);
-        form.RichPrinter1->SetShowProgress(false); // no windows from the command line
-        form.RichPrinter1->PrintRichText(form.RichEdit1, 1);
+        printDocument(topic, file);
     } catch (const std::exception& e) {
-        const auto* ours = dynamic_cast<const Exception*>(&e);
-        std::fprintf(stderr, "kolemdokola: %s\n", ours ? qPrintable(ours->message()) : e.what());
-        return 1;
+        return fail(e);
     }
     QFile::remove(output);
     if (!QFile::rename(partial.fileName(), output)) {
