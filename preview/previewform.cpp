@@ -199,6 +199,7 @@ void TRichPreviewForm::FormActivate() {
             if (screen.width() >= 2 * Width() + left) {
                 second_ = new TPreview2(this);
                 second_->show();
+                second_->FormActivate(); // placed beside once the window system has it
                 activateWindow();
                 setFocus();
             } else {
@@ -434,11 +435,18 @@ void TRichPreviewForm::paintEvent(QPaintEvent* event) {
     TForm::paintEvent(event);
 }
 
+TRichPreviewForm::RulerScale TRichPreviewForm::rulerScale(double length, int unit, int imageLength) {
+    const double u = unit == 1 ? 1 : 10;
+    const int n = std::max(1, int(length / u));
+    const int v = rnd(length / n);
+    const int s = rnd(imageLength * (n * v / length) / n);
+    return {n, v, s};
+}
+
 QPixmap TRichPreviewForm::DrawRulers(QWidget* target, TLabel* unitLabel) {
     if (pageWidth_ <= 0 || Caption() != QStringLiteral("Náhled"))
         return {};
     unitLabel->SetCaption(unit_ == 1 ? QStringLiteral("inch") : QStringLiteral("mm"));
-    const double u = unit_ == 1 ? 1 : 10;
     QPainter p(target);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setBrush(QApplication::palette().color(QPalette::Button));
@@ -449,9 +457,8 @@ QPixmap TRichPreviewForm::DrawRulers(QWidget* target, TLabel* unitLabel) {
     const int T = ScrollBox1->y(), L = ScrollBox1->x();
     const int ih = Image1->height(), iw = Image1->width();
     auto ruler = [&](bool vertical, double length, int imageLength) {
-        const int n = std::max(1, int(length / u));
-        const int v = rnd(length / n);
-        const int s = rnd(imageLength * (n * v / length) / n);
+        const RulerScale scale = rulerScale(length, unit_, imageLength);
+        const int n = scale.divisions, v = scale.value, s = scale.spacing;
         if (vertical) {
             p.setPen(QColor(0x80, 0x80, 0x80));
             p.drawRect(QRect(QPoint(0, T), QPoint(21, T + imageLength + 6)));

@@ -53,6 +53,11 @@ public:
     const QPixmap& WindowBitmap() const { return bitmap_; }
     int PrintFirst() const { return printFirst_; }
     int PrintLast() const { return printLast_; }
+    // A ruler's divisions, the length each stands for and their spacing in pixels.
+    struct RulerScale {
+        int divisions, value, spacing;
+    };
+    static RulerScale rulerScale(double length, int unit, int imageLength);
 
     TLabel* Label5 = nullptr;
     TLabel* Label10 = nullptr;
@@ -96,6 +101,8 @@ public slots:
 
     // Keys the form sees before its controls.
     void FormKeyDown(int key);
+
+public:
     // Draws the rulers on the given window's canvas (this one or the second).
     QPixmap DrawRulers(QWidget* target, TLabel* unitLabel);
 
