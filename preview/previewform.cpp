@@ -122,6 +122,7 @@ TRichPreviewForm::TRichPreviewForm(QWidget* parent) : TForm(parent), store_(comp
     BitBtn1 = componentOf<TBitBtn>(this, "BitBtn1");
     PrintDialog1 = componentOf<TPrintDialog>(this, "PrintDialog1");
     makeRulers(ClientWidget(), this, Label5);
+    store_.SetRefresh([this] { Refresh(); });
     openPreview() = this;
     FormCreate();
     show();

@@ -191,6 +191,27 @@ TEST_F(PreviewFixture, AbsentCompressSettingMeansCompress) {
 
 // ---- the window
 
+TEST_F(PreviewFixture, PagesAreShownAsTheyAreStored) {
+    engine = make();
+    engine->SetShowProgress(false);
+    int shown = 0;
+    viewer.LoadFromBytes(pagesOfText(3));
+    engine->Preview(&viewer);
+    TRichPreviewForm* f = TRichPreviewForm::Instance();
+    ASSERT_TRUE(f);
+    // Before the first activation the window shows the page stored last.
+    EXPECT_EQ(f->Caption(), "Print Preview (Formatting)");
+    EXPECT_EQ(f->Edit1->Text().trimmed(), "3");
+    const QImage image = f->WindowBitmap().toImage();
+    for (int y = 0; y < image.height() && !shown; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                ++shown;
+                break;
+            }
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(PreviewFixture, PageUpAndDownStepThroughThePagesAndHomeEndGoToTheEnds) {
     TRichPreviewForm* f = preview(pagesOfText(5));
     ASSERT_TRUE(f);
