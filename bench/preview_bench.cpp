@@ -41,19 +41,6 @@ const char* documentPath(int which) {
     return which == 0 ? KDL_BENCH_DATA "/60.rtf" : KDL_BENCH_RTF;
 }
 
-// The first paint of the preview's client area after the clock started.
-struct FirstPaint : QObject {
-    QElapsedTimer clock;
-    qint64 at = -1;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (at < 0 && e->type() == QEvent::Paint && TRichPreviewForm::Instance() && o->isWidgetType() &&
-            static_cast<QWidget*>(o)->window() == TRichPreviewForm::Instance() &&
-            TRichPreviewForm::Instance()->LastPageIndex() >= 0 && TRichPreviewForm::Instance()->CurrentPageIndex() > 0)
-            at = clock.nsecsElapsed();
-        return false;
-    }
-};
-
 long peakRssKb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -73,22 +60,27 @@ void BM_PreviewFormatting(benchmark::State& state) {
     viewer.LoadFromFile(QString::fromUtf8(documentPath(int(state.range(0)))));
     TRichPrinter engine;
     engine.SetShowProgress(false);
-    FirstPaint first;
-    qApp->installEventFilter(&first);
+    QElapsedTimer clock;
+    qint64 firstAt = -1;
+    TRichPreviewForm::setPaintObserver([&] {
+        TRichPreviewForm* f = TRichPreviewForm::Instance();
+        if (firstAt < 0 && f && f->CurrentPageIndex() > 0)
+            firstAt = clock.nsecsElapsed();
+    });
     int pages = 0;
     std::vector<double> firstMs;
     for (auto _ : state) {
-        first.at = -1;
-        first.clock.start();
+        firstAt = -1;
+        clock.start();
         engine.Preview(&viewer);
         pages = TRichPreviewForm::Instance()->LastPageIndex() + 1;
-        if (first.at >= 0)
-            firstMs.push_back(first.at / 1e6);
+        if (firstAt >= 0)
+            firstMs.push_back(firstAt / 1e6);
         state.PauseTiming();
         closePreview();
         state.ResumeTiming();
     }
-    qApp->removeEventFilter(&first);
+    TRichPreviewForm::setPaintObserver({});
     state.counters["pages"] = pages;
     state.counters["pages_per_s"] = benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
     if (!firstMs.empty()) {
@@ -98,6 +90,21 @@ void BM_PreviewFormatting(benchmark::State& state) {
     state.counters["peak_rss_MB"] = peakRssKb() / 1024.0;
 }
 BENCHMARK(BM_PreviewFormatting)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// For comparison: the same run onto the (test) printer, with no page files or window.
+void BM_PrintRunOnly(benchmark::State& state) {
+    setup();
+    TRichEdit viewer;
+    viewer.LoadFromFile(QString::fromUtf8(documentPath(int(state.range(0)))));
+    TRichPrinter engine;
+    engine.SetShowProgress(false);
+    for (auto _ : state)
+        engine.PrintRichText(&viewer, 1);
+    state.counters["pages"] = Printer::instance().testPagesPrinted();
+    state.counters["pages_per_s"] = benchmark::Counter(double(Printer::instance().testPagesPrinted()) * state.iterations(),
+                                                      benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PrintRunOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Paging with Page Up through the stored pages: each step loads, inflates and plays one page.
 void BM_PreviewShowPage(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include "print/richprint.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -93,39 +94,74 @@ void PageStore::EndPage() {
         canvas_->setDevice(nullptr);
     }
     pageFileName_ = PlainName(current_);
-    bool created = false;
-    {
-        QFile test(pageFileName_);
-        created = test.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    }
-    if (!created) {
-        errorBox()(QStringLiteral("Can not save the page information (MetaFiles)"));
-    } else if (recording_) {
-        recording_->save(pageFileName_);
-    }
     const int index = current_;
-    // The index moves on whatever happens below, so the page is only missing.
+    std::unique_ptr<PageImage> recording = std::move(recording_);
+    // The index moves on whatever happens below, so a page that cannot be
+    // saved is only missing from the preview.
     last_ = index;
     ++current_;
-    recording_.reset();
-    if (compress_) {
-        TCompress::CompressFile(PlainName(index), PlainName(index) + QStringLiteral(".CPR"));
-        RemoveTemporaryPlainFile();
+    if (!compress_) {
+        QFile file(pageFileName_);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            errorBox()(QStringLiteral("Can not save the page information (MetaFiles)"));
+            return;
+        }
+        if (recording)
+            recording->save(&file);
+        return;
     }
+    // Compressed pages go straight from memory into their ".CPR" file: the
+    // plain recording never needs to touch the disk.
+    QByteArray bytes;
+    if (recording) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        recording->save(&buffer);
+    }
+    std::unique_ptr<TFileStream> dest;
+    try {
+        dest = std::make_unique<TFileStream>(StoredName(index), TFileStream::fmCreate);
+    } catch (const EFOpenError&) {
+        errorBox()(QStringLiteral("Can not save the page information (MetaFiles)"));
+        // Nothing can be stored in this folder: the formatting ends here.
+        throw EFOpenError(pageFileName_);
+    }
+    TCompress c;
+    c.Dest = std::move(dest);
+    c.Zlib = std::make_unique<TCompressionStream>(TCompressionStream::clFastest, *c.Dest);
+    c.Zlib->Write(bytes.constData(), bytes.size());
 }
 
 bool PageStore::OpenPage(int n) {
     pageFileName_ = PlainName(n);
-    if (!canOpen(StoredName(n)))
+    pageBytes_.clear();
+    const QString stored = StoredName(n);
+    if (!canOpen(stored))
         return false;
-    if (compress_)
-        TCompress::DecompressFile(StoredName(n), pageFileName_);
+    if (!compress_) {
+        QFile file(stored);
+        if (file.open(QIODevice::ReadOnly))
+            pageBytes_ = file.readAll();
+        return true;
+    }
+    TCompress c;
+    c.Source = std::make_unique<TFileStream>(stored, TFileStream::fmOpenRead);
+    c.Zlib = std::make_unique<TDecompressionStream>(*c.Source);
+    for (;;) {
+        const int64_t got = c.Zlib->Read(c.Buffer, TCompress::CopyBufferSize);
+        if (got <= 0)
+            break;
+        pageBytes_.append(c.Buffer, qsizetype(got));
+    }
     return true;
 }
 
 std::unique_ptr<PageImage> PageStore::ReadPlainPage() const {
+    QByteArray bytes = pageBytes_;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
     auto image = std::make_unique<PageImage>();
-    if (!image->load(pageFileName_))
+    if (!image->load(&buffer))
         return nullptr;
     return image;
 }
@@ -137,6 +173,7 @@ std::unique_ptr<PageImage> PageStore::LoadPage(int n) {
 }
 
 void PageStore::RemoveTemporaryPlainFile() {
+    pageBytes_.clear();
     if (compress_ && !pageFileName_.isEmpty() && QFile::exists(pageFileName_))
         QFile::remove(pageFileName_);
 }
@@ -202,6 +239,8 @@ void runPreview(TRichPrinter& engine, TRichEdit* richEdit) {
                            engine.PhysicalPageWidth(), engine.PhysicalPageHeight());
         engine.PrintRichText(richEdit, 1);
         engine.SetDrawingSurface(nullptr);
+        if (form)
+            form->Refresh(); // the last page stored, whatever the pace of showing them was
     } catch (const std::exception&) {
         engine.SetDrawingSurface(nullptr);
         engine.SetPreviewRun(false);

@@ -1,6 +1,6 @@
 // The preview's pages on disk: each page the engine formats is recorded as a
-// picture, saved as "PreviewMetafile<n>" in the current directory and, when
-// compression is on, deflated into "PreviewMetafile<n>.CPR" instead. Pages
+// picture, saved as "PreviewMetafile<n>" in the current directory or, when
+// compression is on, deflated (from memory) into "PreviewMetafile<n>.CPR". Pages
 // are loaded back one at a time to be shown or printed, and deleted when the
 // preview closes.
 #pragma once
@@ -49,12 +49,13 @@ public:
             refresh_();
     }
 
-    // The page image of page `n` (inflating its compressed file into the plain
-    // one first), or nullptr when its file does not exist. ECompressionError
-    // for a damaged compressed file.
+    // The page image of page `n` (inflating its compressed file), or nullptr
+    // when its file does not exist. ECompressionError for a damaged compressed file.
     std::unique_ptr<PageImage> LoadPage(int n);
-    // Opens page n's file (inflating it) without reading the picture; false when absent.
+    // Reads page n's file (inflating it) without making the picture; false when absent.
     bool OpenPage(int n);
+    // The page bytes OpenPage read: the recording's own format.
+    const QByteArray& PageBytes() const { return pageBytes_; }
     std::unique_ptr<PageImage> ReadPlainPage() const;
     // With compression on, deletes the plain file of the name last built.
     void RemoveTemporaryPlainFile();
@@ -77,6 +78,7 @@ private:
     TRichPrinter* engine_ = nullptr;
     std::function<void()> refresh_;
     QString pageFileName_;
+    QByteArray pageBytes_;
     std::unique_ptr<PageImage> recording_;
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<Canvas> canvas_;

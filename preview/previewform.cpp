@@ -13,6 +13,7 @@
 #include "preview/previewcontrols.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -24,6 +25,10 @@ namespace {
 double& aspectRatio() {
     static double ratio = 0.0;
     return ratio;
+}
+std::function<void()>& paintObserver() {
+    static std::function<void()> observer;
+    return observer;
 }
 QPointer<TRichPreviewForm>& openPreview() {
     static QPointer<TRichPreviewForm> form;
@@ -122,7 +127,14 @@ TRichPreviewForm::TRichPreviewForm(QWidget* parent) : TForm(parent), store_(comp
     BitBtn1 = componentOf<TBitBtn>(this, "BitBtn1");
     PrintDialog1 = componentOf<TPrintDialog>(this, "PrintDialog1");
     makeRulers(ClientWidget(), this, Label5);
-    store_.SetRefresh([this] { Refresh(); });
+    // While the engine stores pages faster than anyone can watch, the window
+    // shows the page just stored at most every 40 ms; the first page at once.
+    store_.SetRefresh([this] {
+        if (!refreshClock_.isValid() || refreshClock_.elapsed() >= 40) {
+            Refresh();
+            refreshClock_.start();
+        }
+    });
     openPreview() = this;
     FormCreate();
     show();
@@ -170,10 +182,16 @@ void TRichPreviewForm::FormCreate() {
     cached_ = std::make_unique<PageImage>();
 }
 
+void TRichPreviewForm::setPaintObserver(std::function<void()> observer) {
+    paintObserver() = std::move(observer);
+}
+
 void TRichPreviewForm::Refresh() {
     FormPaint();
     if (isVisible())
         repaint();
+    if (paintObserver())
+        paintObserver()();
 }
 
 void TRichPreviewForm::changeEvent(QEvent* event) {

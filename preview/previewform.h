@@ -8,8 +8,10 @@
 #include "platform/tform.h"
 #include "preview/pagestore.h"
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class TLabel;
@@ -43,6 +45,8 @@ public:
     }
     // Paints the page(s) now (the engine calls it after each stored page).
     void Refresh();
+    // Sees every finished paint of the page images (benchmarks time the first one).
+    static void setPaintObserver(std::function<void()> observer);
 
     int CurrentPageIndex() const { return store_.CurrentPageIndex(); }
     int LastPageIndex() const { return store_.LastPageIndex(); }
@@ -138,6 +142,7 @@ private:
     int printFirst_ = 0, printLast_ = 0;
     int unit_ = 0;
     bool closing_ = false;
+    QElapsedTimer refreshClock_;
 };
 
 class TPreview2 : public TForm {

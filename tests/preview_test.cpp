@@ -127,17 +127,23 @@ TEST_F(PreviewFixture, CompressedPageInflatesToThePlainRecordingByteForByte) {
     EXPECT_EQ(uchar(cpr[0]), 0x78);
     EXPECT_EQ(uchar(cpr[1]), 0x01);
     ASSERT_TRUE(f->Store().OpenPage(1));
-    const QByteArray plain = readAll("PreviewMetafile1");
+    const QByteArray plain = f->Store().PageBytes();
+    EXPECT_TRUE(plain.startsWith("QPIC")); // the recording's own format
     QByteArray inflated(plain.size() * 2 + 64, 0);
     uLongf len = inflated.size();
     ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(inflated.data()), &len,
                          reinterpret_cast<const Bytef*>(cpr.constData()), cpr.size()),
               Z_OK);
     EXPECT_EQ(inflated.left(int(len)), plain);
-    // The plain file is a page recording that loads back.
+    // It is a page recording that loads back, and no plain file is left about.
     EXPECT_TRUE(f->Store().ReadPlainPage());
     f->Store().RemoveTemporaryPlainFile();
     EXPECT_FALSE(QFile::exists("PreviewMetafile1"));
+    // With compression off the plain file is the same recording.
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    preview(pagesOfText(3), false);
+    EXPECT_EQ(readAll("PreviewMetafile1"), plain);
 }
 
 TEST_F(PreviewFixture, DeletingStopsAtTheFirstGapAndAfterTenThousandAndOneNames) {
@@ -159,17 +165,36 @@ TEST_F(PreviewFixture, DeletingStopsAtTheFirstGapAndAfterTenThousandAndOneNames)
     }
 }
 
-TEST_F(PreviewFixture, UnwritableDirectoryReportsOncePerPage) {
-    QFile::setPermissions(workDir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFile probe(workDir.filePath("probe")); probe.open(QIODevice::WriteOnly)) {
-        QFile::setPermissions(workDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "the directory stays writable (running as root)";
+// Folders in the way of the page files stand for a place where they cannot be
+// created (a read-only folder does not stop root).
+TEST_F(PreviewFixture, PageFilesThatCannotBeCreatedAreReported) {
+    struct Case {
+        bool compress;
+        QStringList blocked;
+        int messages, lastIndex;
+    } cases[] = {
+        // Plain pages: one message per page, the run goes on.
+        {false, {"PreviewMetafile0", "PreviewMetafile1"}, 2, 2},
+        // Compressed: the run ends at the first page that cannot be stored; those before stay.
+        {true, {"PreviewMetafile1.CPR"}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.compress);
+        errors.clear();
+        for (const QString& name : c.blocked)
+            QDir().mkdir(name);
+        TRichPreviewForm* f = preview(pagesOfText(3), c.compress);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(errors, QStringList(c.messages, "Can not save the page information (MetaFiles)"));
+        EXPECT_EQ(f->LastPageIndex(), c.lastIndex);
+        EXPECT_TRUE(reports.isEmpty()); // the failed run is not reported again
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QString& name : c.blocked)
+            QDir().rmdir(name);
+        for (const QString& name : pageFiles())
+            QFile::remove(name);
     }
-    TRichPreviewForm* f = preview(pagesOfText(2), false);
-    QFile::setPermissions(workDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    ASSERT_TRUE(f);
-    EXPECT_EQ(errors, QStringList(2, "Can not save the page information (MetaFiles)"));
-    EXPECT_EQ(f->LastPageIndex(), 1);
 }
 
 TEST_F(PreviewFixture, DamagedCompressedPageIsReportedAndTheWindowStaysOpen) {
