@@ -832,33 +832,50 @@ void TRichPreviewForm::printPages() {
         p->drawPicture(0, 0, page);
         p->restore();
     };
-    if (!compact_) {
-        for (int k = printFirst_; k <= printLast_; ++k) {
-            store_.SetCurrentPageIndex(k - 1);
-            FormPaint();
-            std::unique_ptr<PageImage> page = store_.LoadPage(k - 1);
-            if (page) {
-                printer.beginDoc();
-                stretch(*page, QRect(0, 0, pageWidthPx_, pageHeightPx_));
-                printer.endDoc();
-                store_.RemoveTemporaryPlainFile();
-            }
-        }
-    } else {
-        const int wp = pageWidthPx_, hp = rnd(pageHeightPx_ * 0.95);
-        const int w2 = rnd(wp * 0.5), h2 = rnd(hp * 0.5);
-        const QRect quads[4] = {QRect(0, 0, w2, h2), QRect(w2, 0, wp - w2, h2), QRect(0, h2, w2, hp - h2),
-                                QRect(w2, h2, wp - w2, hp - h2)};
-        for (int s = printFirst_; s <= printLast_; ++s) {
+    // The chosen pages (or sheets) go out as one job, a page each: as jobs of
+    // their own, a PDF file would keep only the last of them.
+    bool started = false;
+    auto nextSheet = [&] {
+        if (!started) {
             printer.beginDoc();
-            for (int q = 0; q < 4; ++q) {
-                std::unique_ptr<PageImage> page = store_.LoadPage(4 * (s - 1) + q);
-                if (page)
-                    stretch(*page, quads[q]);
-                store_.RemoveTemporaryPlainFile();
-            }
-            printer.endDoc();
+            started = true;
+        } else {
+            printer.newPage();
         }
+    };
+    try {
+        if (!compact_) {
+            for (int k = printFirst_; k <= printLast_; ++k) {
+                store_.SetCurrentPageIndex(k - 1);
+                FormPaint();
+                std::unique_ptr<PageImage> page = store_.LoadPage(k - 1);
+                if (page) {
+                    nextSheet();
+                    stretch(*page, QRect(0, 0, pageWidthPx_, pageHeightPx_));
+                    store_.RemoveTemporaryPlainFile();
+                }
+            }
+        } else {
+            const int wp = pageWidthPx_, hp = rnd(pageHeightPx_ * 0.95);
+            const int w2 = rnd(wp * 0.5), h2 = rnd(hp * 0.5);
+            const QRect quads[4] = {QRect(0, 0, w2, h2), QRect(w2, 0, wp - w2, h2), QRect(0, h2, w2, hp - h2),
+                                    QRect(w2, h2, wp - w2, hp - h2)};
+            for (int s = printFirst_; s <= printLast_; ++s) {
+                nextSheet();
+                for (int q = 0; q < 4; ++q) {
+                    std::unique_ptr<PageImage> page = store_.LoadPage(4 * (s - 1) + q);
+                    if (page)
+                        stretch(*page, quads[q]);
+                    store_.RemoveTemporaryPlainFile();
+                }
+            }
+        }
+        if (started)
+            printer.endDoc();
+    } catch (...) {
+        if (printer.printing())
+            printer.abort();
+        throw;
     }
 }
 

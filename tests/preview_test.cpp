@@ -306,13 +306,13 @@ TEST_F(PreviewFixture, CompactPrintOffersSheetsOfFourPages) {
         });
         f->SpeedButton1->click();
         EXPECT_EQ(offeredMax, sheets);
-        EXPECT_EQ(Printer::instance().testPagesPrinted(), 1); // each sheet is its own job of one page
+        EXPECT_EQ(Printer::instance().testPagesPrinted(), sheets); // one job, a sheet per page
         f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
-TEST_F(PreviewFixture, SinglePagesPrintAsJobsOfTheirOwnAndCancelPrintsNothing) {
+TEST_F(PreviewFixture, PrintingSendsTheChosenPagesAsOneJobAndCancelPrintsNothing) {
     TRichPreviewForm* f = preview(pagesOfText(3));
     ASSERT_TRUE(f);
     TPrintDialog::setStandIn([] { return false; });
@@ -323,8 +323,16 @@ TEST_F(PreviewFixture, SinglePagesPrintAsJobsOfTheirOwnAndCancelPrintsNothing) {
     EXPECT_EQ(f->PrintFirst(), 1);
     EXPECT_EQ(f->PrintLast(), 3);
     EXPECT_EQ(f->CurrentPageIndex(), 0); // restored after printing
-    const RecordingDevice* last = Printer::instance().testPage(0);
-    ASSERT_TRUE(last);
+    EXPECT_EQ(Printer::instance().testPagesPrinted(), 3); // one job, so a PDF file keeps them all
+    // A chosen range prints only its pages.
+    TPrintDialog::setStandIn([f] {
+        f->PrintDialog1->SetPrintRange(TPrintDialog::prPageNums);
+        f->PrintDialog1->SetFromPage(2);
+        f->PrintDialog1->SetToPage(3);
+        return true;
+    });
+    f->SpeedButton1->click();
+    EXPECT_EQ(Printer::instance().testPagesPrinted(), 2);
 }
 
 TEST_F(PreviewFixture, ASecondPreviewBringsTheOpenOneForwardInsteadOfOverwritingItsPages) {
@@ -376,12 +384,43 @@ TEST(ArrowButton, TrianglesByDirectionAndEdges) {
         EXPECT_EQ(b.OuterTriangle(), c.outer);
         EXPECT_EQ(b.InnerTriangle(), c.inner);
     }
-    // Released: the P1-P3 edge is white (raised); pressed it is black.
+}
+
+TEST(ArrowButton, RaisedEdgesWhenReleasedSunkenWhilePressed) {
+    QWidget host;
+    host.resize(50, 50);
+    TArrowButton b(&host);
+    b.SetDirection(TArrowButton::arwUP);
+    host.show();
+    const QPolygon p = b.InnerTriangle();
+    const QPoint onP1P3 = (p[0] + p[2]) / 2, onP2P3 = (p[1] + p[2]) / 2;
+    const QColor teal(0, 128, 128);
+    QImage released = b.grab().toImage();
+    EXPECT_EQ(released.pixelColor(onP1P3), QColor(Qt::white));
+    EXPECT_EQ(released.pixelColor(onP2P3), QColor(Qt::black));
+    EXPECT_EQ(released.pixelColor(16, 20), teal); // the fill
+    EXPECT_EQ(released.pixelColor(2, 2), host.palette().color(QPalette::Window)); // outside: untouched
+    QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(16, 22));
+    QImage pressed = b.grab().toImage();
+    EXPECT_EQ(pressed.pixelColor(onP1P3), QColor(Qt::black));
+    EXPECT_EQ(pressed.pixelColor(onP2P3), teal);
+    QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(16, 22));
+}
+
+TEST(ArrowButton, SettingTheSameDirectionOrColourDoesNotRepaint) {
+    QWidget host;
+    TArrowButton b(&host);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QCoreApplication::processEvents();
+    const int painted = b.PaintCount();
     b.SetDirection(TArrowButton::arwUP);
     b.SetButtonColor(0x808000);
-    QImage up = b.grab().toImage();
-    const QPoint onP1P3 = (b.InnerTriangle()[0] + b.InnerTriangle()[2]) / 2;
-    EXPECT_EQ(up.pixelColor(onP1P3), QColor(Qt::white));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b.PaintCount(), painted);
+    b.SetDirection(TArrowButton::arwDOWN);
+    QCoreApplication::processEvents();
+    EXPECT_GT(b.PaintCount(), painted);
 }
 
 } // namespace
