@@ -247,7 +247,14 @@ void runPreview(TRichPrinter& engine, TRichEdit* richEdit) {
         PageStore::DeletePlainPageFiles();
     }
     engine.SetPreviewSink(nullptr);
-    if (form)
+    if (form) {
         form->Store().SetEngine(nullptr);
+        // Browsing starts with the window's activation; a window that stayed
+        // active through the run (no progress window took it) starts now.
+        if (form->isActiveWindow())
+            form->FormActivate();
+        else
+            form->activateWindow();
+    }
     QGuiApplication::restoreOverrideCursor();
 }
