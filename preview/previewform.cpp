@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -945,6 +946,14 @@ void TPreview2::keyPressEvent(QKeyEvent*) {
     owner_->activateWindow();
     owner_->setFocus();
     owner_->FormActivate();
+}
+
+void TPreview2::closeEvent(QCloseEvent* event) {
+    if (!owner_->Closing()) {
+        event->ignore();
+        return;
+    }
+    TForm::closeEvent(event);
 }
 
 void TPreview2::paintEvent(QPaintEvent* event) {

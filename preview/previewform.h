@@ -54,6 +54,7 @@ public:
     double ZoomFactor() const { return zoom_; }
     double ZoomStep() const { return step_; }
     TPreview2* SecondWindow() const { return second_; }
+    bool Closing() const { return closing_; }
     const QPixmap& WindowBitmap() const { return bitmap_; }
     int PrintFirst() const { return printFirst_; }
     int PrintLast() const { return printLast_; }
@@ -164,6 +165,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The window has no close command: it goes only with the preview window.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     TRichPreviewForm* owner_;

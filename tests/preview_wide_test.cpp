@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 
@@ -44,13 +45,18 @@ TEST_F(WidePreview, TwoPagesOpenTheSecondWindowBesideWithPageTwoAndNoPaging) {
     EXPECT_FALSE(f->ArrowButton1->Enabled());
     EXPECT_FALSE(f->ArrowButton2->Enabled());
     EXPECT_FALSE(allWhite(imageOf(second->Image1), second->Image1->rect()));
+    // It has no close command; a close from outside leaves it in place.
+    second->close();
+    EXPECT_TRUE(second->isVisible());
     // A key in the second window hands the focus back.
     second->activateWindow();
     QTest::keyClick(second, Qt::Key_A);
     EXPECT_TRUE(QTest::qWaitFor([f] { return QApplication::activeWindow() == f; }, 1000));
+    QPointer<TPreview2> beside = second;
     f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(pageFiles().isEmpty());
+    EXPECT_FALSE(beside); // gone with the preview
 }
 
 TEST_F(WidePreview, PagingInPairsShowsOddPagesHereAndEvenOnesBeside) {
