@@ -103,7 +103,6 @@ RulerOverlay* makeRulers(QWidget* client, TRichPreviewForm* form, TLabel* unitLa
 
 TRichPreviewForm::TRichPreviewForm(QWidget* parent) : TForm(parent), store_(compressPreviewSetting()) {
     registerPreviewComponents();
-    setAttribute(Qt::WA_DeleteOnClose);
     LayoutLoader::load(this, QStringLiteral(":/layouts/preview.json"));
     Label5 = componentOf<TLabel>(this, "Label5");
     Label10 = componentOf<TLabel>(this, "Label10");
