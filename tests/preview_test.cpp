@@ -335,6 +335,19 @@ TEST_F(PreviewFixture, PrintingSendsTheChosenPagesAsOneJobAndCancelPrintsNothing
     EXPECT_EQ(Printer::instance().testPagesPrinted(), 2);
 }
 
+TEST_F(PreviewFixture, PrintingIntoAPdfFileKeepsEveryPage) {
+    TRichPreviewForm* f = preview(pagesOfText(3));
+    ASSERT_TRUE(f);
+    const QString pdf = workDir.filePath("out.pdf");
+    Printer::instance().setPrinter({QString::fromLatin1(Printer::PdfDevice), "PDF", pdf}, std::nullopt);
+    TPrintDialog::setStandIn([] { return true; });
+    f->SpeedButton1->click();
+    EXPECT_TRUE(reports.isEmpty()) << qPrintable(reports.join('\n'));
+    const QByteArray bytes = readAll(pdf);
+    ASSERT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 3);
+}
+
 TEST_F(PreviewFixture, ASecondPreviewBringsTheOpenOneForwardInsteadOfOverwritingItsPages) {
     TRichPreviewForm* f = preview(pagesOfText(3));
     ASSERT_TRUE(f);
