@@ -4,6 +4,7 @@
 #include "app/textsearch.h"
 
 #include "menus/decopopupmenu.h"
+#include "preview/previewform.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/finddialog.h"
@@ -36,6 +37,11 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     DecoPopupMenu1 = componentOf<TDecoPopupMenu>(this, "DecoPopupMenu1");
     MainMenu1 = componentOf<TMainMenu>(this, "MainMenu1");
     TreeView1->setFocus();
+    // An open preview closes with the program, so that its page files go too.
+    connect(this, &TForm::OnClose, this, [](TForm::TCloseAction*) {
+        if (TRichPreviewForm* preview = TRichPreviewForm::Instance())
+            preview->close();
+    });
     Created();
 }
 

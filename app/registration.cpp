@@ -5,6 +5,7 @@
 #include "layouts/resources.h"
 #include "menus/registration.h"
 #include "platform/registration.h"
+#include "preview/previewform.h"
 #include "print/richprint.h"
 
 void registerAllComponents() {
@@ -18,4 +19,5 @@ void registerAllComponents() {
     registerDockingComponents();
     registerMenusComponents();
     registerPrintComponents();
+    registerPreviewComponents();
 }

@@ -1,6 +1,7 @@
 #include "controls/registration.h"
 
 #include "controls/advancedpanel.h"
+#include "controls/arrowbutton.h"
 #include "controls/aslink.h"
 #include "controls/controlstatusbar.h"
 #include "controls/gradientcaption.h"
@@ -20,4 +21,5 @@ void registerControlsComponents() {
     r.add<TASLink>("TASLink");
     r.add<TControlStatusBar>("TControlStatusBar");
     r.add<TPicClip>("TPicClip");
+    r.add<TArrowButton>("TArrowButton");
 }

@@ -24,8 +24,16 @@ bool TPrintDialog::Execute() {
     // The dialog works on the printer object itself, so the printer, copies
     // and range chosen stay for the job.
     QPrintDialog dialog(&Printer::instance().qPrinter(), QApplication::activeWindow());
+    if (maxPage_ > 0) {
+        dialog.setMinMax(minPage_, maxPage_);
+        dialog.setFromTo(fromPage_, toPage_);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    printRange_ = dialog.printRange() == QAbstractPrintDialog::PageRange ? prPageNums : prAllPages;
+    if (printRange_ == prPageNums)
+        fromPage_ = dialog.fromPage(), toPage_ = dialog.toPage();
     Printer::instance().takeDialogChoice();
     return true;
 }

@@ -452,7 +452,21 @@ void TRichPrinter::SetOptions_Dialog(TPageOptions options) {
 
 // ---- the preview arrives with its own work
 
-void TRichPrinter::Preview(TRichEdit*) {}
+namespace {
+TRichPrinter::PreviewHandler& previewHandler() {
+    static TRichPrinter::PreviewHandler handler = nullptr;
+    return handler;
+}
+} // namespace
+
+void TRichPrinter::setPreviewHandler(PreviewHandler handler) {
+    previewHandler() = handler;
+}
+
+void TRichPrinter::Preview(TRichEdit* richEdit) {
+    if (previewHandler())
+        previewHandler()(*this, richEdit);
+}
 
 void registerPrintComponents() {
     ComponentRegistry::instance().add<TRichPrinter>("TRichPrinter");

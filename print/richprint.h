@@ -230,7 +230,11 @@ public:
     void SetPreviewSink(PreviewSink* sink) { previewSink_ = sink; }
 
     // ---- the preview (built elsewhere)
+    // Formats the control's text into preview pages and shows them. The
+    // preview library installs what does it; without one nothing happens.
     void Preview(TRichEdit* richEdit);
+    using PreviewHandler = void (*)(TRichPrinter& engine, TRichEdit* richEdit);
+    static void setPreviewHandler(PreviewHandler handler);
 
 signals:
     void OnBeginDoc(QObject* sender);

@@ -10,7 +10,7 @@ declare -A allowed=(
   [docking]="platform"
   [menus]="platform docking"
   [print]="platform layouts"
-  [preview]="platform print"
+  [preview]="platform print layouts controls"
   [app]="platform layouts controls docking menus print preview"
 )
 failures=0
