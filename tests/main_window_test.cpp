@@ -25,6 +25,7 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -465,5 +466,23 @@ TEST(MainWindowDecorations, ACutCaptionInTheTreeShowsWholeAsItsHint) {
     };
     EXPECT_EQ(hintAt(whole), QString()); // the tree shows no hints otherwise
     EXPECT_EQ(hintAt(cut), cut->text(0));
+}
+} // namespace
+
+namespace {
+// What a reader sees at the window's first size: no shipped document is wider
+// than the viewer (tables and pictures fit without scrolling sideways).
+TEST(MainWindowData, EveryShippedDocumentFitsTheViewerAtTheFirstSize) {
+    registerAllComponents();
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (int topic = 0; topic < 62; ++topic) {
+        form.SelectTopic(topic);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.RichEdit1->horizontalScrollBar()->maximum(), 0)
+            << "topic " << topic << " is wider than the viewer by "
+            << form.RichEdit1->horizontalScrollBar()->maximum();
+    }
 }
 } // namespace

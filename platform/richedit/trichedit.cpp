@@ -5,15 +5,19 @@
 #include "platform/richedit/pageformatter.h"
 #include "platform/richedit/rtfreader.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <cstdio>
 #include <new>
 
@@ -153,6 +157,17 @@ void TRichEdit::replaceDocument(QTextDocument* document) {
         delete old;
     connect(document, &QTextDocument::contentsChanged, this, &TRichEdit::contentChanged);
     contentChanged();
+    // Qt lays a long text out only as far as it is shown; what it measured on
+    // the way (wide tables before the vertical scroll bar came) can leave a
+    // sideways scroll range the whole layout does not need. Once the first
+    // picture is up, finish the layout and let the scroll bars follow it.
+    QTimer::singleShot(0, this, [this, doc = QPointer<QTextDocument>(document)] {
+        if (doc != this->document())
+            return;
+        doc->documentLayout()->documentSize();
+        QResizeEvent settle(viewport()->size(), viewport()->size());
+        QCoreApplication::sendEvent(this, &settle);
+    });
 }
 
 void TRichEdit::contentChanged() {
