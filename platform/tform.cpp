@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMetaEnum>
@@ -450,6 +451,12 @@ QSize TForm::minimumFrameSize() const {
 }
 
 void TForm::mousePressEvent(QMouseEvent* event) {
+    if (dragByCommand_) {
+        // A click ends a move or size chosen from the system menu where it is.
+        event->accept();
+        endCommandDrag(true);
+        return;
+    }
     const THitTest hit = HitTest(event->position().toPoint());
     if (event->button() != Qt::LeftButton || hit == htClient || hit == htNowhere || hit == htBorder) {
         QWidget::mousePressEvent(event);
@@ -494,10 +501,16 @@ void TForm::mouseMoveEvent(QMouseEvent* event) {
         }
         drag_ = Drag::Move;
     }
+    applyDrag(delta);
+}
+
+void TForm::applyDrag(const QPoint& delta) {
     if (drag_ == Drag::Move) {
         move(dragGeometry_.topLeft() + delta);
         return;
     }
+    if (drag_ != Drag::Resize)
+        return;
     const Qt::Edges edges = edgesOf(dragEdge_);
     const QSize least = minimumFrameSize();
     QRect g = dragGeometry_;
@@ -513,6 +526,10 @@ void TForm::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TForm::mouseReleaseEvent(QMouseEvent* event) {
+    if (dragByCommand_) {
+        event->accept();
+        return;
+    }
     if (drag_ != Drag::None && event->button() == Qt::LeftButton) {
         drag_ = Drag::None;
         dragEdge_ = htNowhere;
@@ -539,6 +556,35 @@ void TForm::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {
+    if (dragByCommand_) {
+        event->accept();
+        const int step = 8;
+        switch (event->key()) {
+        case Qt::Key_Escape:
+            endCommandDrag(false);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            endCommandDrag(true);
+            return;
+        case Qt::Key_Left:
+            dragStart_.rx() += step;
+            break;
+        case Qt::Key_Right:
+            dragStart_.rx() -= step;
+            break;
+        case Qt::Key_Up:
+            dragStart_.ry() += step;
+            break;
+        case Qt::Key_Down:
+            dragStart_.ry() -= step;
+            break;
+        default:
+            return;
+        }
+        applyDrag(QCursor::pos() - dragStart_);
+        return;
+    }
     if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
         close();
         return;
@@ -590,6 +636,73 @@ void TForm::ToggleMaximized() {
         b->updateName();
         b->update();
     }
+}
+
+QList<TForm::TSystemMenuEntry> TForm::SystemMenuEntries() const {
+    const TBorderIcons icons = EffectiveBorderIcons();
+    const bool sizeable = borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin;
+    const bool minimized = isMinimized();
+    const bool normal = !maximized_ && !minimized;
+    QList<TSystemMenuEntry> entries;
+    const bool canMin = icons.testFlag(biMinimize), canMax = icons.testFlag(biMaximize);
+    if (canMin || canMax)
+        entries.append({scRestore, QStringLiteral("&Obnovit"), !normal && (canMax || minimized)});
+    entries.append({scMove, QStringLiteral("&Přesunout"), !maximized_ && !minimized});
+    if (sizeable)
+        entries.append({scSize, QStringLiteral("&Velikost"), normal});
+    if (canMin || canMax) {
+        entries.append({scMinimize, QStringLiteral("Mi&nimalizovat"), canMin && !minimized});
+        entries.append({scMaximize, QStringLiteral("Ma&ximalizovat"), canMax && !maximized_});
+    }
+    if (!entries.isEmpty())
+        entries.append({0, QString(), true});
+    entries.append({scClose, QStringLiteral("&Zavřít\tAlt+F4"), true, true});
+    return entries;
+}
+
+void TForm::PerformSystemCommand(int command) {
+    switch (command) {
+    case scClose:
+        close();
+        break;
+    case scMinimize:
+        showMinimized();
+        break;
+    case scMaximize:
+        if (!maximized_)
+            ToggleMaximized();
+        break;
+    case scRestore:
+        if (isMinimized())
+            showNormal();
+        else if (maximized_)
+            ToggleMaximized();
+        break;
+    case scMove:
+    case scSize:
+        if (maximized_ || isMinimized() || drag_ != Drag::None)
+            break;
+        drag_ = command == scMove ? Drag::Move : Drag::Resize;
+        dragEdge_ = command == scMove ? htNowhere : htBottomRight;
+        dragStart_ = QCursor::pos();
+        dragGeometry_ = geometry();
+        dragByCommand_ = true;
+        grabMouse(QCursor(command == scMove ? Qt::SizeAllCursor : Qt::SizeFDiagCursor));
+        grabKeyboard();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm::endCommandDrag(bool keep) {
+    if (!keep)
+        setGeometry(dragGeometry_);
+    dragByCommand_ = false;
+    drag_ = Drag::None;
+    dragEdge_ = htNowhere;
+    releaseMouse();
+    releaseKeyboard();
 }
 
 void TForm::paintEvent(QPaintEvent* event) {

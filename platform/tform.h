@@ -206,6 +206,30 @@ public:
     // Maximises the window to the screen's work area, or restores it.
     void ToggleMaximized();
 
+    // The window's system commands, as the system menu offers them.
+    enum TSystemCommand {
+        scSize = 0xF000,
+        scMove = 0xF010,
+        scMinimize = 0xF020,
+        scMaximize = 0xF030,
+        scClose = 0xF060,
+        scRestore = 0xF120
+    };
+    Q_ENUM(TSystemCommand)
+    struct TSystemMenuEntry {
+        int command = 0;      // 0 for a separator
+        QString text;         // caption, then a TAB and the shortcut text, if any
+        bool enabled = true;
+        bool isDefault = false;
+    };
+    // The window's system menu as the window system would offer it in the
+    // current window state: Restore, Move, Size, Minimise, Maximise, a
+    // separator and Close; entries the border icons do not allow are left out.
+    QList<TSystemMenuEntry> SystemMenuEntries() const;
+    // Carries out a system command. Move and Size follow the pointer (or the
+    // arrow keys) until a click or Enter; Esc puts the window back.
+    void PerformSystemCommand(int command);
+
     // Shows the form modally and returns its modal result.
     int ShowModal();
     int ModalResult() const { return modalResult_; }
@@ -277,6 +301,12 @@ private:
     THitTest dragEdge_ = htNowhere;
     QPoint dragStart_;
     QRect dragGeometry_;
+    // Move or Size chosen from the system menu: the pointer drives the drag
+    // without a button held, until a click, Enter or Esc.
+    bool dragByCommand_ = false;
+    void endCommandDrag(bool keep);
+    // Moves or sizes the window by `delta` from where the drag started.
+    void applyDrag(const QPoint& delta);
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(TForm::TBorderIcons)
 

@@ -249,3 +249,84 @@ TEST_F(Frame, ButtonsCarryNamesForScreenReaders) {
 }
 
 } // namespace
+
+TEST_F(Frame, SystemMenuOffersWhatTheWindowStateAllows) {
+    using TForm::scClose, TForm::scMaximize, TForm::scMinimize, TForm::scMove, TForm::scRestore, TForm::scSize;
+    struct Entry {
+        int command;
+        bool enabled;
+    };
+    const auto entries = [&] {
+        QList<Entry> out;
+        for (const TForm::TSystemMenuEntry& e : form->SystemMenuEntries())
+            out.append({e.command, e.enabled});
+        return out;
+    };
+    const auto same = [](const QList<Entry>& a, const QList<Entry>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a[i].command != b[i].command || a[i].enabled != b[i].enabled)
+                return false;
+        return true;
+    };
+    showForm();
+    EXPECT_TRUE(same(entries(), {{scRestore, false},
+                                 {scMove, true},
+                                 {scSize, true},
+                                 {scMinimize, true},
+                                 {scMaximize, true},
+                                 {0, true},
+                                 {scClose, true}}));
+    form->PerformSystemCommand(scMaximize);
+    EXPECT_TRUE(form->IsMaximized());
+    EXPECT_TRUE(same(entries(), {{scRestore, true},
+                                 {scMove, false},
+                                 {scSize, false},
+                                 {scMinimize, true},
+                                 {scMaximize, false},
+                                 {0, true},
+                                 {scClose, true}}));
+    form->PerformSystemCommand(scRestore);
+    EXPECT_FALSE(form->IsMaximized());
+    // A dialog frame has neither size nor the window buttons.
+    form->SetBorderStyle(TForm::bsDialog);
+    EXPECT_TRUE(same(entries(), {{scMove, true}, {0, true}, {scClose, true}}));
+    // Close is the default entry, and carries its shortcut after a TAB.
+    const TForm::TSystemMenuEntry close = form->SystemMenuEntries().last();
+    EXPECT_TRUE(close.isDefault);
+    EXPECT_EQ(close.text, QString("&Zavřít\tAlt+F4"));
+    form->PerformSystemCommand(scClose);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Frame, MoveAndSizeFromTheSystemMenuFollowPointerAndKeys) {
+    showForm();
+    const QRect start = form->geometry();
+    // Arrows move by 8 pixels; Esc puts the window back.
+    form->PerformSystemCommand(TForm::scMove);
+    QTest::keyClick(form.get(), Qt::Key_Right);
+    QTest::keyClick(form.get(), Qt::Key_Down);
+    EXPECT_EQ(form->pos(), start.topLeft() + QPoint(8, 8));
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_EQ(form->geometry(), start);
+    // The pointer drives the move without a button held; a click ends it there.
+    QCursor::setPos(400, 300);
+    form->PerformSystemCommand(TForm::scMove);
+    const QPoint to(430, 320);
+    mouse(form.get(), QEvent::MouseMove, form->mapFromGlobal(to), to, Qt::NoButton);
+    EXPECT_EQ(form->pos(), start.topLeft() + QPoint(30, 20));
+    mouse(form.get(), QEvent::MouseButtonPress, form->mapFromGlobal(to), to, Qt::LeftButton);
+    mouse(form.get(), QEvent::MouseButtonRelease, form->mapFromGlobal(to), to, Qt::LeftButton);
+    const QPoint there(460, 360);
+    mouse(form.get(), QEvent::MouseMove, form->mapFromGlobal(there), there, Qt::NoButton);
+    EXPECT_EQ(form->pos(), start.topLeft() + QPoint(30, 20));
+    // Size grows the bottom right corner; Enter keeps it.
+    const QRect moved = form->geometry();
+    form->PerformSystemCommand(TForm::scSize);
+    QTest::keyClick(form.get(), Qt::Key_Right);
+    QTest::keyClick(form.get(), Qt::Key_Enter);
+    EXPECT_EQ(form->geometry(), moved.adjusted(0, 0, 8, 0));
+    QTest::keyClick(form.get(), Qt::Key_Right);
+    EXPECT_EQ(form->geometry(), moved.adjusted(0, 0, 8, 0));
+}
