@@ -1,5 +1,6 @@
 #include "menus/menudrawing.h"
 
+#include "layouts/resources.h"
 #include "menus/menuitembitmaps.h"
 #include "platform/graphics.h"
 #include "platform/menuitems.h"
@@ -126,17 +127,19 @@ QString pictureResourceName(const QString& text) {
 }
 
 QPixmap pictureByName(const QString& text) {
+    initLayoutResources();
     return loadBitmapResource(pictureResourceName(text));
 }
 
-const QPixmap& checkMarkPicture() {
-    static const QPixmap picture = loadBitmapResource(QStringLiteral("CHECKMARK"));
-    return picture;
+// Loaded when drawn: pixmaps must not outlive the application object.
+QPixmap checkMarkPicture() {
+    initLayoutResources();
+    return loadBitmapResource(QStringLiteral("CHECKMARK"));
 }
 
-const QPixmap& radioItemPicture() {
-    static const QPixmap picture = loadBitmapResource(QStringLiteral("RADIOITEM"));
-    return picture;
+QPixmap radioItemPicture() {
+    initLayoutResources();
+    return loadBitmapResource(QStringLiteral("RADIOITEM"));
 }
 
 QBrush checkerBrush() {
@@ -183,6 +186,35 @@ void drawEmbossedPicture(QPainter& p, int x, int y, const QPixmap& picture) {
     }
 }
 
+QPoint titleTextOrigin(const TTitle& title, const QSize& band, int T, int textHeight, int B) {
+    const int h = band.height(), bw = band.width();
+    const int S = std::clamp(title.Space, 0, 255);
+    const bool up = title.Direction;
+    const int x = up ? (bw - textHeight) / 2 - 2 : (textHeight + bw) / 2 + 2;
+    const auto bitmapAlign = title.BitmapAlignment;
+    int y = 0;
+    switch (title.Alignment) {
+    case taLeftJustify:
+        if (up)
+            y = bitmapAlign == TTitle::baDown ? h - S - B : h - S;
+        else
+            y = bitmapAlign == TTitle::baDown ? h - T - B - S : h - T - S;
+        break;
+    case taRightJustify:
+        if (up)
+            y = bitmapAlign == TTitle::baDown ? T + S : B + T + S;
+        else
+            y = bitmapAlign == TTitle::baUp     ? B + S
+                : bitmapAlign == TTitle::baDown ? h - B - T - S
+                                                : h - T - S;
+        break;
+    case taCenter:
+        y = up ? (T + h) / 2 + S : (h - T) / 2 + S;
+        break;
+    }
+    return {x, y};
+}
+
 void drawTitleBand(QImage& image, const TTitle& title) {
     const int W = image.width(), H = image.height();
     const QRect band = title.Align == TTitle::alLeft ? QRect(2, 2, title.Width, H - 4)
@@ -227,31 +259,9 @@ void drawTitleBand(QImage& image, const TTitle& title) {
         QFont font = makeFont(spec);
         const QFontMetrics fm(font);
         const int T = fm.horizontalAdvance(title.Text), th = fm.height();
-        const int S = std::clamp(title.Space, 0, 255);
         const bool up = title.Direction;
-        const int x = up ? (bw - th) / 2 - 2 : (th + bw) / 2 + 2;
-        int y = 0;
-        const bool pictureShown = !title.Bitmap.isNull();
-        const int Bb = pictureShown ? B : 0;
-        switch (title.Alignment) {
-        case taLeftJustify:
-            if (up)
-                y = title.BitmapAlignment == TTitle::baDown ? h - S - Bb : h - S;
-            else
-                y = title.BitmapAlignment == TTitle::baDown ? h - T - Bb - S : h - T - S;
-            break;
-        case taRightJustify:
-            if (up)
-                y = title.BitmapAlignment == TTitle::baDown ? T + S : Bb + T + S;
-            else
-                y = title.BitmapAlignment == TTitle::baUp     ? Bb + S
-                    : title.BitmapAlignment == TTitle::baDown ? h - Bb - T - S
-                                                              : h - T - S;
-            break;
-        case taCenter:
-            y = up ? (T + h) / 2 + S : (h - T) / 2 + S;
-            break;
-        }
+        const QPoint origin = titleTextOrigin(title, band.size(), T, th, title.Bitmap.isNull() ? 0 : B);
+        const int x = origin.x(), y = origin.y();
         p.save();
         p.setFont(font);
         p.setPen(colour(spec.color));

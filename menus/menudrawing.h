@@ -37,8 +37,8 @@ QList<TMenuItem*> visibleChildren(const QObject* root);
 QPixmap pictureByName(const QString& text);
 QString pictureResourceName(const QString& text);
 // The shared check mark and radio dot pictures.
-const QPixmap& checkMarkPicture();
-const QPixmap& radioItemPicture();
+QPixmap checkMarkPicture();
+QPixmap radioItemPicture();
 // The 8×8 checker pattern of checked rows, in the current system colours.
 QBrush checkerBrush();
 
@@ -47,6 +47,9 @@ void drawTransparentPicture(QPainter& p, int x, int y, const QPixmap& picture);
 // Only the dark pixels of a 16×16 picture, embossed (light one pixel down-right, then shadow).
 void drawEmbossedPicture(QPainter& p, int x, int y, const QPixmap& picture);
 
+// Where the band text starts in a band of `band` size, for text T wide and
+// `textHeight` high and a band picture B high (0: none).
+QPoint titleTextOrigin(const TTitle& title, const QSize& band, int T, int textHeight, int B);
 // The title band into `image` (the band's rectangle is taken from the image's size).
 void drawTitleBand(QImage& image, const TTitle& title);
 
