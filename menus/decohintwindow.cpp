@@ -65,7 +65,8 @@ void TDecoHintWindow::ActivateHintAt(const QPoint& pointer, const QString& hint)
     y = std::max(y, area.top() + 1);
     setGeometry(x, y, width, height);
     show();
-    raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        raise();
     update();
     hideTimer_.start();
 }

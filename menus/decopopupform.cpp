@@ -3,6 +3,7 @@
 #include "menus/decohintwindow.h"
 #include "menus/decopopupmenu.h"
 #include "menus/menusound.h"
+#include "menus/popupaccessible.h"
 #include "platform/exceptions.h"
 #include "platform/menuitems.h"
 
@@ -30,6 +31,12 @@ private:
 };
 
 MenuClock* clockOverride = nullptr;
+
+// Stacking a window on top; the headless platform has no stacking and only warns.
+void raiseWindow(QWidget* w) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        w->raise();
+}
 
 int roundHalfEven(double v) {
     return int(std::nearbyint(v));
@@ -78,6 +85,7 @@ TDecoPopupForm::TDecoPopupForm(TDecoPopupMenu* menu, TDecoPopupForm* parentPopup
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setObjectName(QStringLiteral("DecoPopupForm"));
+    installPopupAccessibility();
     FontSpec spec;
     font_ = QFont(spec.name);
     font_.setPixelSize(11);
@@ -350,9 +358,9 @@ void TDecoPopupForm::raiseChain() {
     for (TDecoPopupForm* f = this; f; f = f->parentPopup_)
         chain.prepend(f);
     for (TDecoPopupForm* f : chain)
-        f->raise();
+        raiseWindow(f);
     for (TDecoPopupForm* f = child_; f; f = f->child_)
-        f->raise();
+        raiseWindow(f);
 }
 
 void TDecoPopupForm::SelectRow(int row, bool keyboard) {

@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/statusbar.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -429,4 +430,28 @@ TEST_F(Popup, TheTitleBandIsDrawnBesideTheRows) {
     const QImage selected = form()->grab().toImage();
     EXPECT_EQ(selected.pixelColor(30 + 3, 5), resolveColor(sysColor(SysColor::Highlight)));
     EXPECT_NE(selected.pixelColor(30 + 2, 5), resolveColor(sysColor(SysColor::Highlight)));
+}
+
+TEST_F(Popup, AssistiveTechnologySeesTheRowsAsAMenu) {
+    add("-");
+    TMenuItem* a = add("&Alpha");
+    a->SetShortCutText("Ctrl+A");
+    add("Beta")->SetEnabled(false);
+    menu->Popup(QPoint(20, 20));
+    QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(form());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->role(), QAccessible::PopupMenu);
+    ASSERT_EQ(popup->childCount(), 3);
+    EXPECT_EQ(popup->child(0)->role(), QAccessible::Separator);
+    QAccessibleInterface* alpha = popup->child(1);
+    EXPECT_EQ(alpha->role(), QAccessible::MenuItem);
+    EXPECT_EQ(alpha->text(QAccessible::Name), "Alpha");
+    EXPECT_EQ(alpha->text(QAccessible::Accelerator), "Ctrl+A");
+    EXPECT_TRUE(popup->child(2)->state().disabled);
+    EXPECT_FALSE(alpha->state().focused);
+    key(Qt::Key_Down);
+    EXPECT_TRUE(alpha->state().focused);
+    EXPECT_EQ(popup->focusChild(), alpha);
+    EXPECT_EQ(popup->indexOfChild(alpha), 1);
+    EXPECT_EQ(popup->childAt(alpha->rect().center().x(), alpha->rect().center().y()), alpha);
 }
