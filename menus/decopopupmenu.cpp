@@ -3,7 +3,9 @@
 #include "menus/decohintwindow.h"
 #include "menus/decopopupform.h"
 #include "menus/menuitembitmaps.h"
+#include "platform/exceptions.h"
 #include "platform/graphics.h"
+#include "platform/layoutloader.h"
 #include "platform/statusbar.h"
 #include "platform/tform.h"
 
@@ -12,6 +14,7 @@
 #include <QCursor>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMetaProperty>
 #include <QMouseEvent>
 
 namespace {
@@ -96,6 +99,48 @@ void installHook() {
 
 } // namespace
 
+// Sets the settings of `json` on a value object of type `type` (options, title, colours).
+void applyGadget(const QMetaObject* type, void* gadget, const QJsonObject& json, const QString& path) {
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const int index = type->indexOfProperty(it.key().toLatin1());
+        if (index < 0)
+            throw ELayoutError(QStringLiteral("%1: unknown property '%2'").arg(path, it.key()));
+        const QMetaProperty prop = type->property(index);
+        const QJsonValue v = it.value();
+        const QString where = path + "." + it.key();
+        QVariant value;
+        if (prop.isEnumType()) {
+            bool ok = false;
+            const int n = prop.enumerator().keyToValue(v.toString().toLatin1(), &ok);
+            if (!ok)
+                throw ELayoutError(QStringLiteral("%1: bad value").arg(where));
+            value = n;
+        } else if (prop.metaType() == QMetaType::fromType<FontSpec>()) {
+            FontSpec font;
+            QString error;
+            if (!LayoutLoader::parseFont(v.toObject(), &font, &error))
+                throw ELayoutError(where + ": " + error);
+            value = QVariant::fromValue(font);
+        } else if (prop.metaType() == QMetaType::fromType<QPixmap>()) {
+            value = loadBitmapResource(v.toString());
+        } else if (prop.metaType().id() == QMetaType::UInt && v.isString()) {
+            TColor c = 0;
+            if (!parseColor(v.toString(), &c))
+                throw ELayoutError(QStringLiteral("%1: bad colour '%2'").arg(where, v.toString()));
+            value = uint(c);
+        } else if (prop.metaType().flags().testFlag(QMetaType::IsGadget)) {
+            value = prop.readOnGadget(gadget);
+            applyGadget(prop.metaType().metaObject(), value.data(), v.toObject(), where);
+        } else {
+            value = v.toVariant();
+            if (!value.convert(prop.metaType()))
+                throw ELayoutError(QStringLiteral("%1: bad value").arg(where));
+        }
+        if (!prop.writeOnGadget(gadget, value))
+            throw ELayoutError(QStringLiteral("%1: cannot be set").arg(where));
+    }
+}
+
 QString statusTextOf(const QString& hint) {
     QString text = hint.contains(QLatin1Char('|')) ? hint.section(QLatin1Char('|'), 1) : hint;
     text = text.trimmed();
@@ -120,6 +165,31 @@ TDecoPopupMenu::~TDecoPopupMenu() {
     if (openMenu == this)
         openMenu = nullptr;
     delete form_;
+}
+
+void TDecoPopupMenu::Loaded() {
+    if (submenusJson_.isEmpty())
+        return;
+    QObject* owner = parent();
+    submenus_.Clear();
+    for (const QJsonValue& v : std::as_const(submenusJson_)) {
+        QJsonObject json = v.toObject();
+        const QString path = objectName() + ".Submenus";
+        const QString itemName = json.take(QStringLiteral("MenuItem")).toString();
+        auto* item = owner ? owner->findChild<TMenuItem*>(itemName) : nullptr;
+        if (!item)
+            throw ELayoutError(QStringLiteral("%1: no menu item '%2'").arg(path, itemName));
+        TSubmenuOptions& options = submenus_.Add();
+        options.SetMenuItem(item);
+        if (json.contains(QStringLiteral("Font"))) {
+            FontSpec font;
+            QString error;
+            if (!LayoutLoader::parseFont(json.take(QStringLiteral("Font")).toObject(), &font, &error))
+                throw ELayoutError(path + ": " + error);
+            options.SetFont(font);
+        }
+        applyGadget(&TSubmenuOptions::staticMetaObject, &options, json, path);
+    }
 }
 
 void TDecoPopupMenu::SetShowHint(bool on) {

@@ -4,20 +4,24 @@
 #pragma once
 
 #include "menus/menuoptions.h"
+#include "platform/components.h"
 #include "platform/menuitems.h"
 #include "platform/statusbar.h"
 
+#include <QJsonArray>
 #include <QPointer>
 #include <functional>
 
 class TDecoPopupForm;
 class QKeyEvent;
 
-class TDecoPopupMenu : public TPopupMenu {
+class TDecoPopupMenu : public TPopupMenu, public LoadedNotify {
     Q_OBJECT
     Q_PROPERTY(TStatusBar* StatusBar READ StatusBar WRITE SetStatusBar)
     Q_PROPERTY(int StatusBarIndex READ StatusBarIndex WRITE SetStatusBarIndex)
     Q_PROPERTY(TOptions Options READ Options WRITE SetOptions)
+    // Layouts give the per-submenu options as a list of objects naming their "MenuItem".
+    Q_PROPERTY(QJsonArray Submenus READ SubmenusJson WRITE SetSubmenusJson)
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
     Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE SetParentShowHint)
     Q_PROPERTY(FontSpec Font READ Font WRITE SetFont)
@@ -35,6 +39,10 @@ public:
     TOptions& Options() { return options_; }
     void SetOptions(const TOptions& options) { options_.Assign(options); }
     TSubMenus& Submenus() { return submenus_; }
+    QJsonArray SubmenusJson() const { return submenusJson_; }
+    void SetSubmenusJson(const QJsonArray& json) { submenusJson_ = json; }
+    // Builds Submenus from the layout's list once every item exists.
+    void Loaded() override;
     const TSubMenus& Submenus() const { return submenus_; }
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool on);
@@ -84,6 +92,7 @@ signals:
 private:
     TOptions options_;
     TSubMenus submenus_;
+    QJsonArray submenusJson_;
     QPointer<TStatusBar> statusBar_;
     int statusBarIndex_ = 0;
     bool showHint_ = false, parentShowHint_ = true, parentFont_ = true, systemFont_ = false;

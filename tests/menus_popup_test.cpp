@@ -5,6 +5,10 @@
 #include "menus/decopopupform.h"
 #include "menus/decopopupmenu.h"
 #include "menus/menusound.h"
+#include "menus/registration.h"
+#include "platform/exceptions.h"
+#include "platform/layoutloader.h"
+#include "platform/registration.h"
 #include "platform/graphics.h"
 #include "platform/statusbar.h"
 
@@ -454,4 +458,49 @@ TEST_F(Popup, AssistiveTechnologySeesTheRowsAsAMenu) {
     EXPECT_EQ(popup->focusChild(), alpha);
     EXPECT_EQ(popup->indexOfChild(alpha), 1);
     EXPECT_EQ(popup->childAt(alpha->rect().center().x(), alpha->rect().center().y()), alpha);
+}
+
+TEST(PopupLayout, SubmenuOptionsComeFromTheLayout) {
+    registerPlatformComponents();
+    registerMenusComponents();
+    const auto layout = [](const char* submenus) {
+        return QByteArray(R"({"class":"QWidget","name":"Root","children":[
+            {"class":"TDecoPopupMenu","name":"Menu1","properties":{"Submenus":)") +
+               submenus + R"(},"children":[
+                {"class":"TMenuItem","name":"Parent1","properties":{"Caption":"Parent"},"children":[
+                    {"class":"TMenuItem","name":"Child1","properties":{"Caption":"Child"}}]}]}]})";
+    };
+    QWidget root;
+    LayoutLoader::loadJson(&root, layout(R"([{"MenuItem":"Parent1","ItemHeight":30,
+        "Title":{"Visible":true,"Width":12,"ColorEnd":"clRed","Text":"band"},"Highlight":"hiRectangle"}])"),
+                           "test");
+    auto* menu = root.findChild<TDecoPopupMenu*>("Menu1");
+    ASSERT_NE(menu, nullptr);
+    const TBaseOptions& own = menu->OptionsFor(root.findChild<TMenuItem*>("Parent1"));
+    EXPECT_EQ(own.ItemHeight, 30);
+    EXPECT_TRUE(own.Title.Visible);
+    EXPECT_EQ(own.Title.Width, 12);
+    EXPECT_EQ(own.Title.ColorEnd, clRed);
+    EXPECT_EQ(own.Title.Text, "band");
+    EXPECT_EQ(own.Highlight, TBaseOptions::hiRectangle);
+    EXPECT_EQ(menu->OptionsFor(menu).ItemHeight, 19) << "the first window keeps the menu's options";
+
+    const struct {
+        const char* submenus;
+        const char* message;
+    } bad[] = {
+        {R"([{"MenuItem":"Child1"}])", "Child1 doesn't contains any submenu items"},
+        {R"([{"MenuItem":"Nobody"}])", "no menu item 'Nobody'"},
+        {R"([{"MenuItem":"Parent1","Sparkle":1}])", "unknown property 'Sparkle'"},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.submenus);
+        QWidget other;
+        try {
+            LayoutLoader::loadJson(&other, layout(b.submenus), "test");
+            ADD_FAILURE() << "loaded";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.message().contains(b.message)) << e.message().toStdString();
+        }
+    }
 }
