@@ -299,11 +299,17 @@ void TDecoPopupForm::CloseAnimated() {
     }
     animating_ = false;
     closing_ = false;
+    QAccessibleEvent ended(this, QAccessible::PopupMenuEnd);
+    QAccessible::updateAccessibility(&ended);
     hide();
 }
 
 void TDecoPopupForm::HideMenu() {
     hoverTimer_.stop();
+    if (isVisible()) {
+        QAccessibleEvent ended(this, QAccessible::PopupMenuEnd);
+        QAccessible::updateAccessibility(&ended);
+    }
     hide();
     selected_ = -1;
     releaseChild();

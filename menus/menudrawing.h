@@ -73,7 +73,10 @@ public:
     // The top of row `row` as it is drawn.
     int RowTop(int row) const;
     bool BandShown() const { return options_.Title.Visible; }
-    bool BandMakesRoom() const { return firstLevel_ && options_.Title.Visible; }
+    // A visible band takes its width from the rows in submenus too, so that
+    // it never covers their captions.
+    bool BandMakesRoom() const { return options_.Title.Visible; }
+    bool FirstLevel() const { return firstLevel_; }
 
     // The whole image, or only the given rows.
     void PaintAll(QImage& image, int selected, bool keyboardSelection) const;

@@ -168,7 +168,8 @@ TEST(MenuDrawing, MeasuresRowsAndTheWindow) {
     EXPECT_EQ(spaced.layout->ContentHeight(), 2 + (19 + 2) + (11 + 2) + (19 + 2));
     EXPECT_EQ(spaced.layout->ContentWidth(), d.layout->ContentWidth() + 20) << "the band makes room";
     const Drawn submenu = draw(items.menu, o, -1, false, false);
-    EXPECT_EQ(submenu.layout->ContentWidth(), d.layout->ContentWidth()) << "only in a first-level popup";
+    EXPECT_EQ(submenu.layout->ContentWidth(), d.layout->ContentWidth() + 20) << "also in a submenu";
+    EXPECT_EQ(submenu.layout->ItemAt({20, 10}), -1) << "the band is no row";
 }
 
 TEST(MenuDrawing, DefaultItemsAreMeasuredBoldOthersPlain) {
