@@ -28,7 +28,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::ShortcutOverride:
-            if (!openMenu || openMenu->Form()->IsAnimating())
+            if (!openMenu)
                 return false;
             // The menu takes every key while it is open, shortcuts included.
             event->accept();
@@ -70,8 +70,7 @@ private:
         TDecoPopupForm* deepest = openMenu->Form();
         while (deepest->ChildPopup() && deepest->ChildPopup()->isVisible())
             deepest = deepest->ChildPopup();
-        if (deepest->IsAnimating())
-            return true;
+        // Also while the window still slides open: Esc then stops the opening.
         deepest->HandleKey(event->key(), event->text(), event->modifiers());
         return true;
     }

@@ -15,6 +15,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QJsonObject>
 #include <QScreen>
 #include <QSignalSpy>
@@ -146,6 +148,56 @@ TEST_F(Popup, SlowPaintingIsPaidBackByTheNextSteps) {
         EXPECT_LE(form()->OpeningSteps().last().time, c.total);
         EXPECT_LE(clock.now, c.total);
         TDecoPopupMenu::CloseAll(false);
+    }
+}
+
+// Posts an event to a receiver when the window paints its n-th frame.
+class PostOnFrame : public QObject {
+public:
+    PostOnFrame(int frame, QObject* receiver, std::function<QEvent*()> make)
+        : frame_(frame), receiver_(receiver), make_(std::move(make)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && ++painted_ == frame_)
+            QCoreApplication::postEvent(receiver_, make_());
+        return false;
+    }
+
+private:
+    int frame_, painted_ = 0;
+    QObject* receiver_;
+    std::function<QEvent*()> make_;
+};
+
+TEST_F(Popup, EscOrAClickElsewhereStopsAnOpeningMenu) {
+    for (int i = 0; i < 7; ++i)
+        add(QStringLiteral("Item %1").arg(i));
+    menu->Options().OpenAnimation = TOptions::anVSlide;
+    menu->Options().Timeout = 10;
+    QWidget* other = new QWidget(owner);
+    other->setGeometry(0, 0, 50, 50);
+    other->show();
+    const struct {
+        const char* name;
+        QObject* receiver;
+        std::function<QEvent*()> make;
+    } cases[] = {
+        {"Esc", owner, [] { return new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier); }},
+        {"click elsewhere", other,
+         [] {
+             return new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                                    Qt::LeftButton, Qt::NoModifier);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PostOnFrame post(3, c.receiver, c.make);
+        form()->installEventFilter(&post);
+        menu->Popup(QPoint(20, 20));
+        form()->removeEventFilter(&post);
+        EXPECT_FALSE(menu->IsOpen());
+        EXPECT_EQ(TDecoPopupMenu::OpenMenu(), nullptr);
+        EXPECT_LT(form()->OpeningSteps().size(), 5);
+        EXPECT_FALSE(form()->isVisible());
     }
 }
 
