@@ -175,8 +175,9 @@ bool TDecoPopupForm::Open(const QPoint& screenPoint) {
     hStep_ = roundHalfEven((W / n) * 1.5) + 1;
 
     int width = horizontal(kind) ? 0 : W, height = vertical(kind) ? 0 : H;
-    // The edge the window grows from stays where it is.
-    const int fixedRight = left, fixedBottom = top;
+    // The edge the window grows from stays where it is: a submenu that opens
+    // to the left ends 6 pixels into its parent, whatever its animation.
+    const int fixedRight = growsLeft_ ? parentPopup_->x() + 6 : left, fixedBottom = top;
     if (growsLeft_)
         left = fixedRight - width;
     if (growsUp_)

@@ -556,3 +556,31 @@ TEST(PopupLayout, SubmenuOptionsComeFromTheLayout) {
         }
     }
 }
+
+TEST_F(Popup, SubmenusAtTheRightEdgeOpenToTheLeft) {
+    TMenuItem* parent = add("More");
+    add("A rather long submenu entry", parent);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* name;
+        TOptions::TAnimation animation;
+    } cases[] = {{"sliding sideways", TOptions::anSmart},
+                 {"sliding down", TOptions::anVSlide},
+                 {"at once", TOptions::anNone},
+                 {"at random", TOptions::anRandom}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu->Options().OpenAnimation = c.animation;
+        menu->Popup(QPoint(screen.right() - 60, 40));
+        TDecoPopupForm* f = form();
+        ASSERT_TRUE(menu->IsOpen());
+        key(Qt::Key_Down);
+        key(Qt::Key_Right);
+        TDecoPopupForm* child = f->ChildPopup();
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(child->GrowsLeftwards());
+        EXPECT_EQ(child->geometry().right(), f->geometry().left() + 6 - 1);
+        EXPECT_EQ(child->width(), child->Layout()->Size().width());
+        TDecoPopupMenu::CloseAll(false);
+    }
+}
