@@ -511,3 +511,42 @@ TEST(MenuItemBitmaps, PicturesFromBitmapsAndResources) {
     EXPECT_EQ(shown, QStringList{"Error: '#12x' is not a valid resource name"});
     EXPECT_TRUE(entryPictures(item).unchecked.isNull());
 }
+
+TEST(MenuDrawing, BackgroundPictureShowsBehindUnselectedRows) {
+    QImage bg(300, 300, QImage::Format_RGB32);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x)
+            bg.setPixel(x, y, qRgb(x % 256, y % 256, 77));
+    Items items;
+    items.add("Alpha");
+    items.add("Beta");
+    TBaseOptions o;
+    o.Background = QPixmap::fromImage(bg);
+    const Drawn d = draw(items.menu, o, 0);
+    const int y1 = d.layout->RowTop(1);
+    EXPECT_EQ(at(d.image, 10, y1 + 5), QColor(bg.pixel(7, y1 + 5))) << "copied from the background's (0, y)";
+    EXPECT_EQ(at(d.image, 10, 3 + 5), resolveColor(sysColor(SysColor::Highlight))) << "the selected row is filled";
+
+    o.FitToBackground = true;
+    const Drawn fitted = draw(items.menu, o);
+    EXPECT_EQ(fitted.layout->ContentWidth(), 300 - (27 * 2 + 4));
+    EXPECT_EQ(fitted.layout->ContentHeight(), 300 - 3);
+    EXPECT_EQ(fitted.image.size(), QSize(300 + 6, 300 + 3));
+}
+
+TEST(MenuDrawing, ASelectedRowRaisesItsPictureCell) {
+    QImage pic(16, 16, QImage::Format_RGB32);
+    pic.fill(qRgb(255, 0, 255));
+    Items items;
+    setEntryPictures(items.add("Zz", "Zz1"), {QPixmap(), QPixmap::fromImage(pic)});
+    items.add("Other");
+    const Drawn d = draw(items.menu, {}, 0);
+    const int y = 3, h = 19;
+    EXPECT_EQ(at(d.image, 3, y + 5), sys(SysColor::BtnHighlight));
+    EXPECT_EQ(at(d.image, 3 + h - 1, y + 5), sys(SysColor::BtnShadow));
+    EXPECT_EQ(at(d.image, 10, y + h - 1), sys(SysColor::BtnShadow));
+    EXPECT_EQ(at(d.image, 3 + h, y + 5), menuColour()) << "the cell stays in the menu colour";
+    EXPECT_EQ(at(d.image, 3 + h + 2, y + 5), resolveColor(sysColor(SysColor::Highlight)));
+    const Drawn plain = draw(items.menu, {}, 1);
+    EXPECT_EQ(at(plain.image, 3, y + 5), menuColour()) << "unselected: no border";
+}
