@@ -68,4 +68,10 @@ void BM_OpenPopup(benchmark::State& state) {
 } // namespace
 
 // Arguments: slow paint in ms, the frame it applies to (-1: every frame).
-BENCHMARK(BM_OpenPopup)->Args({0, -1})->Args({25, 2})->Args({15, -1})->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPopup)
+    ->Args({0, -1})
+    ->Args({25, 2})
+    ->Args({15, -1})
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);

@@ -4,9 +4,9 @@
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QPointer>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 
@@ -83,7 +83,8 @@ void TDecoHintWindow::paintEvent(QPaintEvent*) {
     const int lineHeight = fontMetrics().height() + 1;
     int y = 2;
     for (const QString& line : lines_) {
-        p.drawText(QRect(2, y, width() - 2, lineHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
+        p.drawText(QRect(2, y, width() - 2, lineHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   line);
         y += lineHeight;
     }
 }

@@ -147,7 +147,8 @@ bool TDecoPopupForm::Open(const QPoint& screenPoint) {
     if (!growsUp_ && top + H > bottom) {
         top = bottom - H;
         if (bx != 0 && !anchor_.verticalButton)
-            left = left + W + anchor_.buttonWidth > work.x() + work.width() ? bx - W : left + anchor_.buttonWidth;
+            left = left + W + anchor_.buttonWidth > work.x() + work.width() ? bx - W
+                                                                            : left + anchor_.buttonWidth;
     }
     if (top <= 0)
         top = 1;

@@ -28,7 +28,7 @@ public:
 
 // Where a popup opens besides its point: a button it drops down from (the menu bar's).
 struct PopupAnchor {
-    int buttonLeft = 0;          // screen x of the button's left edge; 0: none
+    int buttonLeft = 0; // screen x of the button's left edge; 0: none
     int buttonWidth = 0;
     int controlHeight = 0;       // height of the control the menu drops from; 0: none
     bool verticalButton = false; // the button sits on a vertical bar

@@ -246,7 +246,8 @@ void TDecoPopupMenu::Popup(const QPoint& screenPoint) {
     emit OnPopup();
     if (openMenu != this)
         return;
-    if (QWidget* owner = OwnerWidget(); owner && QGuiApplication::platformName() != QLatin1String("offscreen"))
+    if (QWidget* owner = OwnerWidget();
+        owner && QGuiApplication::platformName() != QLatin1String("offscreen"))
         owner->raise();
     form_->Prepare(RootItem(), PopupFont(), options_.OpenAnimation, options_.CloseAnimation);
     TMenuItemBitmaps::ApplyAll(parent());

@@ -230,7 +230,8 @@ void drawTitleBand(QImage& image, const TTitle& title) {
     } else {
         auto channel = [](int e, int b, int i) { return e + roundHalfEven(i * double(b - e + 1) / 256.0); };
         for (int i = 0; i < 256; ++i) {
-            const int top = roundHalfEven(i * double(h) / 256.0), bottom = roundHalfEven((i + 1) * double(h) / 256.0);
+            const int top = roundHalfEven(i * double(h) / 256.0),
+                      bottom = roundHalfEven((i + 1) * double(h) / 256.0);
             if (bottom <= top)
                 continue;
             const QColor c(std::clamp(channel(end.red(), begin.red(), i), 0, 255),
@@ -277,7 +278,8 @@ void drawTitleBand(QImage& image, const TTitle& title) {
 
 // ---- MenuLayout
 
-MenuLayout::MenuLayout(const TBaseOptions& options, const QFont& font, QList<MenuEntry> entries, bool firstLevel)
+MenuLayout::MenuLayout(const TBaseOptions& options, const QFont& font, QList<MenuEntry> entries,
+                       bool firstLevel)
     : options_(options), font_(font), entries_(std::move(entries)), firstLevel_(firstLevel) {
     QFont measuring = font_;
     for (const MenuEntry& e : entries_) {
@@ -289,7 +291,8 @@ MenuLayout::MenuLayout(const TBaseOptions& options, const QFont& font, QList<Men
         measuring.setUnderline(false);
         measuring.setStrikeOut(false);
         const QFontMetrics fm(measuring);
-        captionWidth_ = std::max(captionWidth_, fm.horizontalAdvance(QString(e.caption()).remove(QLatin1Char('&'))));
+        captionWidth_ =
+            std::max(captionWidth_, fm.horizontalAdvance(QString(e.caption()).remove(QLatin1Char('&'))));
         if (e.text.contains(QLatin1Char('\t')))
             shortcutWidth_ = std::max(shortcutWidth_, fm.horizontalAdvance(e.shortcut()));
     }
@@ -379,7 +382,8 @@ void MenuLayout::PaintAll(QImage& image, int selected, bool keyboardSelection) c
         p.drawPixmap(QPoint(s + 3, y), bg, QRect(0, y, R - s - 6, H - y - 3));
 }
 
-void MenuLayout::PaintRows(QImage& image, const QList<int>& rows, int selected, bool keyboardSelection) const {
+void MenuLayout::PaintRows(QImage& image, const QList<int>& rows, int selected,
+                           bool keyboardSelection) const {
     QPainter p(&image);
     p.setFont(font_);
     for (int row : rows)
@@ -387,7 +391,8 @@ void MenuLayout::PaintRows(QImage& image, const QList<int>& rows, int selected, 
             paintRow(p, row, RowTop(row), image.width(), row == selected, keyboardSelection);
 }
 
-void MenuLayout::paintRow(QPainter& p, int row, int y, int width, bool selected, bool keyboardSelection) const {
+void MenuLayout::paintRow(QPainter& p, int row, int y, int width, bool selected,
+                          bool keyboardSelection) const {
     const MenuEntry& e = entries_[row];
     const TColors& colors = options_.Colors;
     const int s = leftOffset(), R = rightLimit(width), h = RowHeight(row);
@@ -449,9 +454,12 @@ void MenuLayout::paintRow(QPainter& p, int row, int y, int width, bool selected,
     // Caption and shortcut.
     QFont font = p.font();
     font.setBold(e.isDefault || font.bold());
-    font.setUnderline(font.underline() || (options_.Highlight == TBaseOptions::hiHyperlink && selectedLook && e.enabled));
+    font.setUnderline(font.underline() ||
+                      (options_.Highlight == TBaseOptions::hiHyperlink && selectedLook && e.enabled));
     p.setFont(font);
-    const QColor textColour = colour(!e.enabled ? colors.DisabledText : selectedLook ? colors.HighlightText : colors.MenuText);
+    const QColor textColour = colour(!e.enabled     ? colors.DisabledText
+                                     : selectedLook ? colors.HighlightText
+                                                    : colors.MenuText);
     const int align = options_.Alignment == taRightJustify ? Qt::AlignRight
                       : options_.Alignment == taCenter     ? Qt::AlignHCenter
                                                            : Qt::AlignLeft;
@@ -463,8 +471,8 @@ void MenuLayout::paintRow(QPainter& p, int row, int y, int width, bool selected,
     const bool embossText = !e.enabled && (!selected || !keyboardSelection);
     auto drawTexts = [&](const QPoint& offset, const QColor& c) {
         p.setPen(c);
-        p.drawText(captionRect.translated(offset), align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
-                   e.caption());
+        p.drawText(captionRect.translated(offset),
+                   align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, e.caption());
         if (!shortcut.isEmpty())
             p.drawText(shortcutRect.translated(offset), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                        shortcut);
@@ -477,7 +485,8 @@ void MenuLayout::paintRow(QPainter& p, int row, int y, int width, bool selected,
     // Submenu arrow.
     if (e.hasSubmenu) {
         auto triangle = [&](int dx, const QColor& c) {
-            const QPoint points[3] = {{R - 14 + dx, y + 6 + dx}, {R - 14 + dx, y + 12 + dx}, {R - 11 + dx, y + 9 + dx}};
+            const QPoint points[3] = {
+                {R - 14 + dx, y + 6 + dx}, {R - 14 + dx, y + 12 + dx}, {R - 11 + dx, y + 9 + dx}};
             p.setPen(c);
             p.setBrush(c);
             p.drawPolygon(points, 3);
@@ -485,7 +494,9 @@ void MenuLayout::paintRow(QPainter& p, int row, int y, int width, bool selected,
         };
         if (!e.enabled && !selected)
             triangle(1, colour(colors.DisabledShadow));
-        triangle(0, colour(!e.enabled ? colors.DisabledText : selectedLook ? colors.HighlightText : colors.MenuText));
+        triangle(0, colour(!e.enabled     ? colors.DisabledText
+                           : selectedLook ? colors.HighlightText
+                                          : colors.MenuText));
     }
 
     const QPoint picturePos(s + 5, y + 2);

@@ -60,7 +60,8 @@ const TSubmenuOptions* TSubMenus::Find(const TMenuItem* item) const {
     return nullptr;
 }
 
-const TBaseOptions& effectiveOptions(const TOptions& options, const TSubMenus& submenus, const TMenuItem* item) {
+const TBaseOptions& effectiveOptions(const TOptions& options, const TSubMenus& submenus,
+                                     const TMenuItem* item) {
     if (const TSubmenuOptions* own = submenus.Find(item))
         return *own;
     return options;

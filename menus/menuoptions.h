@@ -180,7 +180,8 @@ private:
 };
 
 // The drawing options of a popup that shows the children of `item`.
-const TBaseOptions& effectiveOptions(const TOptions& options, const TSubMenus& submenus, const TMenuItem* item);
+const TBaseOptions& effectiveOptions(const TOptions& options, const TSubMenus& submenus,
+                                     const TMenuItem* item);
 
 Q_DECLARE_METATYPE(TTitle)
 Q_DECLARE_METATYPE(TColors)

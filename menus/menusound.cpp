@@ -44,7 +44,8 @@ void playMenuSound(MenuSound sound) {
     if (!canberra.play)
         return;
     // Playing is asynchronous in the library; the call only queues the event.
-    canberra.play(canberra.context, 0, "event.id", sound == MenuSound::MenuPopup ? "menu-popup" : "menu-click",
+    canberra.play(canberra.context, 0, "event.id",
+                  sound == MenuSound::MenuPopup ? "menu-popup" : "menu-click",
                   static_cast<const char*>(nullptr));
 }
 

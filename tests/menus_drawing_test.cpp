@@ -210,12 +210,12 @@ TEST(MenuDrawing, ItemAtCountsFromTheTopWithoutTheBorder) {
         QPoint point;
         int row;
     } cases[] = {
-        {"top edge", plain, {40, 0}, -1},   {"first row", plain, {40, 1}, 0},
-        {"first row's end", plain, {40, 19}, 0}, {"separator", plain, {40, 20}, 1},
-        {"last row", plain, {40, 49}, 2},   {"below the rows", plain, {40, 50}, -1},
+        {"top edge", plain, {40, 0}, -1},          {"first row", plain, {40, 1}, 0},
+        {"first row's end", plain, {40, 19}, 0},   {"separator", plain, {40, 20}, 1},
+        {"last row", plain, {40, 49}, 2},          {"below the rows", plain, {40, 50}, -1},
         {"inside the space", spaced, {40, 2}, -1}, {"first spaced row", spaced, {40, 21}, 0},
         {"gap after a row", spaced, {40, 22}, -1}, {"separator after the gap", spaced, {40, 24}, 1},
-        {"over the band", banded, {20, 10}, -1}, {"beside the band", banded, {21, 10}, 0},
+        {"over the band", banded, {20, 10}, -1},   {"beside the band", banded, {21, 10}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,7 +270,8 @@ TEST(MenuDrawing, HighlightStylesOfTheSelectedRow) {
         {TBaseOptions::hiBevelRaised, {5, y + 10}, sys(SysColor::BtnHighlight)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(QString("style %1 at %2,%3").arg(c.style).arg(c.point.x()).arg(c.point.y()).toStdString());
+        SCOPED_TRACE(
+            QString("style %1 at %2,%3").arg(c.style).arg(c.point.x()).arg(c.point.y()).toStdString());
         TBaseOptions o;
         o.Highlight = c.style;
         const Drawn d = draw(items.menu, o, 0);
@@ -354,9 +355,9 @@ TEST(MenuDrawing, AboutItemsShowTheApplicationIcon) {
 TEST(MenuDrawing, DisabledPicturesShowOnlyTheirDarkPixelsEmbossed) {
     QImage pic(16, 16, QImage::Format_RGB32);
     pic.fill(qRgb(255, 0, 255));
-    pic.setPixel(3, 3, qRgb(0, 0, 0));         // dark
-    pic.setPixel(8, 8, qRgb(255, 255, 0));     // light: left out
-    pic.setPixel(12, 2, qRgb(132, 128, 132));  // the darkest light limit: still dark
+    pic.setPixel(3, 3, qRgb(0, 0, 0));        // dark
+    pic.setPixel(8, 8, qRgb(255, 255, 0));    // light: left out
+    pic.setPixel(12, 2, qRgb(132, 128, 132)); // the darkest light limit: still dark
     Items items;
     TMenuItem* item = items.add("Zz", "Zz1");
     setEntryPictures(item, {QPixmap(), QPixmap::fromImage(pic)});
@@ -462,7 +463,8 @@ TEST(TitleBand, TextPositionFollowsAlignmentDirectionAndPicture) {
         {false, taCenter, TTitle::baUp, (h - T) / 2 + S},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(QString("up %1 alignment %2 picture %3").arg(c.up).arg(c.alignment).arg(c.picture).toStdString());
+        SCOPED_TRACE(
+            QString("up %1 alignment %2 picture %3").arg(c.up).arg(c.alignment).arg(c.picture).toStdString());
         TTitle t;
         t.Direction = c.up;
         t.Alignment = c.alignment;
@@ -525,7 +527,8 @@ TEST(MenuDrawing, BackgroundPictureShowsBehindUnselectedRows) {
     const Drawn d = draw(items.menu, o, 0);
     const int y1 = d.layout->RowTop(1);
     EXPECT_EQ(at(d.image, 10, y1 + 5), QColor(bg.pixel(7, y1 + 5))) << "copied from the background's (0, y)";
-    EXPECT_EQ(at(d.image, 10, 3 + 5), resolveColor(sysColor(SysColor::Highlight))) << "the selected row is filled";
+    EXPECT_EQ(at(d.image, 10, 3 + 5), resolveColor(sysColor(SysColor::Highlight)))
+        << "the selected row is filled";
 
     o.FitToBackground = true;
     const Drawn fitted = draw(items.menu, o);

@@ -7,17 +7,17 @@
 #include "menus/menusound.h"
 #include "menus/registration.h"
 #include "platform/exceptions.h"
+#include "platform/graphics.h"
 #include "platform/layoutloader.h"
 #include "platform/registration.h"
-#include "platform/graphics.h"
 #include "platform/statusbar.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QJsonObject>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -133,7 +133,7 @@ TEST_F(Popup, SlowPaintingIsPaidBackByTheNextSteps) {
         QList<int> paintCosts;
         qint64 total;
     } cases[] = {
-        {"one slow frame", {0, 30, 0}, 90},    // 30 ms once: two steps pay it back
+        {"one slow frame", {0, 30, 0}, 90},      // 30 ms once: two steps pay it back
         {"every frame slow", {25}, 9 * 25 + 25}, // never sleeps; nine steps and the last paint
     };
     for (const auto& c : cases) {
@@ -423,7 +423,8 @@ TEST_F(Popup, SubmenusOpenAfterTheHoverDelay) {
 
 TEST_F(Popup, HintsGoToTheStatusPanelAndTheHintWindow) {
     TStatusBar bar;
-    bar.SetPanels(QJsonArray{QJsonObject{{"Width", 50}}, QJsonObject{{"Width", 50}}, QJsonObject{{"Width", 50}}});
+    bar.SetPanels(
+        QJsonArray{QJsonObject{{"Width", 50}}, QJsonObject{{"Width", 50}}, QJsonObject{{"Width", 50}}});
     for (int i = 0; i < 3; ++i)
         bar.SetPanelText(i, "before");
     menu->SetStatusBar(&bar);
