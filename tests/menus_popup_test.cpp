@@ -585,3 +585,52 @@ TEST_F(Popup, SubmenusAtTheRightEdgeOpenToTheLeft) {
         TDecoPopupMenu::CloseAll(false);
     }
 }
+
+TEST(HintWindow, PlacedBelowThePointerAndKeptOnTheScreen) {
+    TDecoHintWindow hint;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString text = "First line&#13;second line";
+    hint.ActivateHintAt(QPoint(100, 100), text);
+    ASSERT_TRUE(hint.isVisible());
+    const QSize size = hint.size();
+    EXPECT_EQ(size.height(), 5 + 2 * (hint.fontMetrics().height() + 1));
+    const struct {
+        const char* name;
+        QPoint pointer;
+        QPoint expected;
+    } cases[] = {
+        {"below the pointer", {100, 100}, {100, 125}},
+        {"at the right edge", {screen.right() - 5, 100}, {screen.right() - 5 - size.width() - 10, 125}},
+        {"at the bottom", {100, screen.bottom() - 5}, {100, screen.bottom() - 5 + 25 - size.height() - 35}},
+        {"at the top-left corner", {-50, -100}, {screen.left() + 1, screen.top() + 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hint.ActivateHintAt(c.pointer, text);
+        EXPECT_EQ(hint.pos(), c.expected);
+    }
+    hint.ActivateHintAt(QPoint(100, 100), "   ");
+    EXPECT_EQ(hint.Lines(), (QStringList{"First line", "second line"})) << "an empty hint changes nothing";
+    hint.HideHint();
+    EXPECT_FALSE(hint.isVisible());
+}
+
+TEST_F(Popup, LeavingTheWindowDropsASelectionWithoutSubmenu) {
+    TMenuItem* more = add("More");
+    add("X", more);
+    add("Plain");
+    menu->Popup(QPoint(20, 20));
+    TDecoPopupForm* f = form();
+    const struct {
+        int row;
+        int afterLeaving;
+    } cases[] = {{1, -1}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        QTest::mouseMove(f, rowCentre(f, c.row));
+        ASSERT_EQ(f->Selected(), c.row);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(f, &leave);
+        EXPECT_EQ(f->Selected(), c.afterLeaving);
+    }
+}
