@@ -91,6 +91,10 @@ void TApplication::ShowMessage(const QString& message) {
     messenger()(Title(), message);
 }
 
+void TApplication::ShowMessage(const QString& title, const QString& message) {
+    messenger()(title, message);
+}
+
 TApplication::Reporter TApplication::setMessenger(Reporter m) {
     Reporter old = std::move(messenger());
     messenger() = std::move(m);

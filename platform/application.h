@@ -33,6 +33,8 @@ public:
     // A plain message box: no icon, one OK button, titled with the application's
     // title, centred on the screen, modal over the active window.
     static void ShowMessage(const QString& message);
+    // The same box with its own title.
+    static void ShowMessage(const QString& title, const QString& message);
     // Replaces how plain messages are shown (tests record instead of opening a box).
     static Reporter setMessenger(Reporter messenger);
 

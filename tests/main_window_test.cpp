@@ -5,6 +5,7 @@
 #include "controls/advancedpanel.h"
 #include "controls/mflabel.h"
 #include "controls/rtflabel.h"
+#include "menus/decopopupform.h"
 #include "menus/decopopupmenu.h"
 #include "menus/menubar.h"
 #include "platform/application.h"
@@ -20,6 +21,7 @@
 #include "print/richprint.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
@@ -304,6 +306,47 @@ TEST_F(MainWindow, MenusAndPopupAsTheWindowDefinesThem) {
     EXPECT_EQ(form->StatusBar1->PanelText(2), "Vytiskne zobrazená data");
     EXPECT_EQ(form->StatusBar1->PanelCount(), 3);
     EXPECT_EQ(form->StatusBar1->PanelBevel(1), TStatusBar::pbRaised);
+}
+
+// A right click in the viewer opens the decorated popup: its green band with
+// "Text", its rows, and a click on "Kopírovat" copies the selection.
+TEST_F(MainWindow, RightClickInTheViewerOpensTheDecoratedPopup) {
+    write(0, rtf("alpha beta gamma"));
+    start();
+    TRichEdit* viewer = form->RichEdit1;
+    TDecoPopupMenu* popup = form->DecoPopupMenu1;
+    const TTitle& band = popup->Options().Title;
+    EXPECT_TRUE(band.Visible);
+    EXPECT_EQ(band.Text, "Text");
+    EXPECT_EQ(band.Width, 30);
+    EXPECT_EQ(band.Space, 3);
+    EXPECT_EQ(band.ColorEnd, clGreen);
+    EXPECT_EQ(band.Font.name, "Arial");
+    EXPECT_EQ(band.Font.height, -32);
+    EXPECT_EQ(band.Font.color, rgbColor(0, 206, 0));
+
+    viewer->SetSelection(6, 4);
+    const QPoint at = viewer->viewport()->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewer->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewer->viewport(), &click);
+    ASSERT_TRUE(popup->IsOpen());
+    TDecoPopupForm* window = popup->Form();
+    QStringList rows;
+    for (const MenuEntry& e : window->Layout()->Entries())
+        rows << e.text;
+    EXPECT_EQ(rows, (QStringList{"-", QString::fromUtf8("Kopírovat\tCtrl+C"), QString::fromUtf8("Vybrat vše\tCtrl+A"),
+                                 "-", "Najdi text...\tCtrl+F"}));
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(2, 2).red(), 0);
+    EXPECT_GE(shot.pixelColor(2, 2).green(), 120) << "green at the band's top";
+    EXPECT_LE(shot.pixelColor(31, shot.height() - 3).green(), 10) << "near black at its bottom";
+
+    QGuiApplication::clipboard()->setText("before");
+    const QPoint copyRow(window->width() / 2, window->Layout()->RowTop(1) + 9);
+    QTest::mouseMove(window, copyRow);
+    QTest::mouseClick(window, Qt::LeftButton, {}, copyRow);
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "beta");
 }
 
 // Each way to run copy, select all and find, with its effect on the viewer:
