@@ -1,5 +1,7 @@
 #include "menus/menusound.h"
 
+#include <QThreadPool>
+
 #include <dlfcn.h>
 
 namespace {
@@ -40,13 +42,16 @@ void playMenuSound(MenuSound sound) {
         recorder(sound);
         return;
     }
-    static Canberra canberra;
-    if (!canberra.play)
-        return;
-    // Playing is asynchronous in the library; the call only queues the event.
-    canberra.play(canberra.context, 0, "event.id",
-                  sound == MenuSound::MenuPopup ? "menu-popup" : "menu-click",
-                  static_cast<const char*>(nullptr));
+    // Connecting to the sound server (the first time) and queueing the event
+    // can wait on the desktop; one worker thread does it, so menus never wait.
+    static QThreadPool worker;
+    worker.setMaxThreadCount(1);
+    const char* id = sound == MenuSound::MenuPopup ? "menu-popup" : "menu-click";
+    worker.start([id] {
+        static Canberra canberra;
+        if (canberra.play)
+            canberra.play(canberra.context, 0, "event.id", id, static_cast<const char*>(nullptr));
+    });
 }
 
 void setMenuSoundRecorder(MenuSoundRecorder r) {
