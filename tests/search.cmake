@@ -1,0 +1,1 @@
+kdl_add_test(search_index_test search_index_test.cpp LIBS kdl_search)
