@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <string>
+
 namespace search {
 namespace {
 
@@ -61,13 +63,16 @@ QString fold(QStringView text) {
 }
 
 FoldedText foldWithOrigins(QStringView text) {
+    // Written straight into buffers: this runs over every document's text.
+    std::u16string folded;
+    folded.reserve(size_t(text.size()) + 16);
     FoldedText out;
-    out.text.reserve(text.size());
-    out.origin.reserve(size_t(text.size()));
+    out.origin.reserve(size_t(text.size()) + 16);
     foldInto(text, [&](QChar c, qsizetype from) {
-        out.text += c;
+        folded.push_back(c.unicode());
         out.origin.push_back(int(from));
     });
+    out.text = QString::fromUtf16(folded.data(), qsizetype(folded.size()));
     return out;
 }
 

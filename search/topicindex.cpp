@@ -5,6 +5,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace search {
 namespace {
@@ -92,15 +94,23 @@ std::vector<TextRange> findHits(QStringView text, QStringView query) {
 }
 
 TopicIndex::TopicIndex(std::vector<SearchDocument> documents) : documents_(std::move(documents)) {
-    QHash<QString, int> wordSlots; // folded word -> its place in vocabulary_
+    // Folded word -> its place in vocabulary_. The keys view the words'
+    // own text, which stays put while the vector grows, so looking a word up
+    // copies nothing.
+    std::unordered_map<std::u16string_view, int> wordSlots;
+    wordSlots.reserve(32768);
     auto add = [&](int document, Field field, int which, QStringView text) {
         forEachWord(text, [&](QStringView word, TextRange range) {
-            const QString key = word.toString();
-            auto it = wordSlots.constFind(key);
-            const int slot = it != wordSlots.constEnd() ? *it : int(vocabulary_.size());
-            if (it == wordSlots.constEnd()) {
-                vocabulary_.push_back(Word{key, {}});
-                wordSlots.insert(key, slot);
+            const std::u16string_view key(word.utf16(), size_t(word.size()));
+            auto it = wordSlots.find(key);
+            int slot;
+            if (it != wordSlots.end()) {
+                slot = it->second;
+            } else {
+                slot = int(vocabulary_.size());
+                vocabulary_.push_back(Word{word.toString(), {}});
+                const QString& own = vocabulary_.back().folded;
+                wordSlots.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(own.constData()), size_t(own.size())), slot);
             }
             vocabulary_[size_t(slot)].postings.push_back(Posting{document, field, which, range});
         });
