@@ -135,6 +135,8 @@ int main(int argc, char** argv) {
         form->SelectTopic(options.topic);
     form->show();
     form->FocusTree();
+    if (!options.find.isEmpty())
+        form->ShowTopicWithHit(options.topic, options.find);
 
     if (!options.screenshot.isEmpty()) {
         // Save once the shown document has been laid out and painted.

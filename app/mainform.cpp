@@ -1,7 +1,10 @@
 #include "app/mainform.h"
 
 #include "app/aboutform.h"
+#include "app/searchpanel.h"
 #include "app/textsearch.h"
+#include "docking/dock.h"
+#include "search/topicdocuments.h"
 
 #include "menus/decopopupmenu.h"
 #include "preview/previewform.h"
@@ -17,7 +20,9 @@
 #include "platform/treeview.h"
 #include "print/richprint.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QShortcut>
 
 namespace {
 QString& executableFolderOverride() {
@@ -36,6 +41,8 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     RichPrinter1 = componentOf<TRichPrinter>(this, "RichPrinter1");
     DecoPopupMenu1 = componentOf<TDecoPopupMenu>(this, "DecoPopupMenu1");
     MainMenu1 = componentOf<TMainMenu>(this, "MainMenu1");
+    RightDock = componentOf<TDock>(this, "RightDock");
+    createSearchPanel();
     TreeView1->setFocus();
     // An open preview closes with the program, so that its page files go too.
     connect(this, &TForm::OnClose, this, [](TForm::TCloseAction*) {
@@ -43,6 +50,94 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
             preview->close();
     });
     Created();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createSearchPanel() {
+    SearchWindow = new TToolWindow(RightDock);
+    SearchWindow->setObjectName(QStringLiteral("SearchWindow"));
+    SearchWindow->SetCaption(QStringLiteral("Hledat ve všech tématech"));
+    SearchWindow->SetCloseButton(true);
+    SearchWindow->SetDockableTo(TToolWindow::TDockableTo(TToolWindow::dpRight | TToolWindow::dpBottom));
+    SearchWindow->SetMinClientWidth(200);
+    SearchWindow->SetMinClientHeight(150);
+    SearchWindow->SetAlign(kdl::alClient);
+    SearchWindow->hide();
+    SearchPanel = new TSearchPanel(SearchWindow);
+    SearchPanel->SetAlign(kdl::alClient);
+    SearchPanel->SetIndexSource([this]() -> const search::TopicIndex& { return SearchIndex(); });
+    connect(SearchPanel, &TSearchPanel::ResultChosen, this,
+            [this](int topic) { ShowTopicWithHit(topic, SearchPanel->Query()); });
+    connect(SearchPanel, &TSearchPanel::CloseRequested, this, &TForm1::HideSearchPanel);
+
+    // From any of the program's windows, as the panel may float on its own.
+    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), this);
+    open->setContext(Qt::ApplicationShortcut);
+    connect(open, &QShortcut::activated, this, &TForm1::ShowSearchPanel);
+    auto* next = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(next, &QShortcut::activated, this, [this] { SelectNextHit(SearchPanel->Query(), false); });
+    auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
+    connect(previous, &QShortcut::activated, this, [this] { SelectNextHit(SearchPanel->Query(), true); });
+}
+
+void TForm1::ShowSearchPanel() {
+    constexpr int kPanelWidth = 300;
+    if (SearchWindow->isHidden()) {
+        if (RightDock->Width() < kPanelWidth)
+            RightDock->SetWidth(kPanelWidth);
+        SearchWindow->show();
+    }
+    activateWindow();
+    SearchPanel->FocusQuery();
+}
+
+void TForm1::HideSearchPanel() {
+    const bool hadFocus = SearchWindow->isAncestorOf(QApplication::focusWidget());
+    SearchWindow->hide();
+    RightDock->SetWidth(0);
+    if (hadFocus)
+        RichEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+const search::TopicIndex& TForm1::SearchIndex() {
+    if (!searchIndex_)
+        searchIndex_ = std::make_unique<search::TopicIndex>(
+            search::loadTopicDocuments(ExecutableFolder() + QStringLiteral("data")));
+    return *searchIndex_;
+}
+
+bool TForm1::ShowTopicWithHit(int topic, const QString& query) {
+    if (!TreeView1->ItemByAbsoluteIndex(topic))
+        return false;
+    SelectTopic(topic);
+    // Selecting the topic that is selected already shows nothing new.
+    if (lastShownTopic_ != topic)
+        ZobrazSoubor();
+    RichEdit1->SetSelection(0, 0);
+    SelectNextHit(query, false);
+    return true;
+}
+
+bool TForm1::SelectNextHit(const QString& query, bool backward) {
+    const std::vector<search::TextRange> hits = search::findHits(RichEdit1->Text(), query);
+    const int start = RichEdit1->SelStart(), end = start + RichEdit1->SelLength();
+    const search::TextRange* chosen = nullptr;
+    if (backward) {
+        for (auto it = hits.rbegin(); it != hits.rend() && !chosen; ++it)
+            if (it->end() <= start)
+                chosen = &*it;
+    } else {
+        for (const search::TextRange& hit : hits)
+            if (hit.start >= end) {
+                chosen = &hit;
+                break;
+            }
+    }
+    if (!chosen)
+        return false;
+    RichEdit1->SetSelection(chosen->start, chosen->length);
+    return true;
 }
 
 QString TForm1::ExecutableFolder() {

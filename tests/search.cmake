@@ -1,1 +1,3 @@
 kdl_add_test(search_index_test search_index_test.cpp LIBS kdl_search)
+kdl_add_test(search_panel_test search_panel_test.cpp LIBS kdl_app)
+add_dependencies(search_panel_test kdl_copy_data)
