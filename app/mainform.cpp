@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QShortcut>
 
 namespace {
@@ -43,6 +44,7 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     MainMenu1 = componentOf<TMainMenu>(this, "MainMenu1");
     RightDock = componentOf<TDock>(this, "RightDock");
     createSearchPanel();
+    connect(RichEdit1, &TRichEdit::OnLinkClick, this, &TForm1::OpenLink);
     TreeView1->setFocus();
     // An open preview closes with the program, so that its page files go too.
     connect(this, &TForm::OnClose, this, [](TForm::TCloseAction*) {
@@ -137,6 +139,20 @@ bool TForm1::SelectNextHit(const QString& query, bool backward) {
     if (!chosen)
         return false;
     RichEdit1->SetSelection(chosen->start, chosen->length);
+    return true;
+}
+
+bool TForm1::OpenLink(const QString& href) {
+    static const QRegularExpression topicLink(QStringLiteral("^kolemdokola:topic/(\\d{1,3})$"));
+    const QRegularExpressionMatch match = topicLink.match(href);
+    const int topic = match.hasMatch() ? match.captured(1).toInt() : -1;
+    if (!TreeView1->ItemByAbsoluteIndex(topic)) {
+        QApplication::beep();
+        return false;
+    }
+    SelectTopic(topic);
+    if (lastShownTopic_ != topic)
+        ZobrazSoubor();
     return true;
 }
 

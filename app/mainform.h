@@ -68,6 +68,10 @@ public:
     // Selects the next (previous) hit of the query after (before) the
     // viewer's selection; false when there is none.
     bool SelectNextHit(const QString& query, bool backward = false);
+    // Follows a link of a document: an address "kolemdokola:topic/N" shows
+    // topic N as a tree click does; any other address is refused (false) and
+    // never handed to another program.
+    bool OpenLink(const QString& href);
 
 public slots:
     void FormCreate();

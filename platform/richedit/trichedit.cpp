@@ -6,7 +6,10 @@
 #include "platform/richedit/rtfreader.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
@@ -20,6 +23,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -57,6 +61,7 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), TControl(this) {
     SetScrollBars(ssBoth);
     SetWordWrap(true);
     applySelectionPalette();
+    viewport()->setMouseTracking(true); // the pointer changes over links
     auto* document = new QTextDocument(this);
     document->setDefaultFont(font());
     replaceDocument(document);
@@ -233,6 +238,47 @@ QPoint TRichEdit::PosFromChar(int index) const {
 
 void TRichEdit::SetPopupMenu(TPopupMenu* menu) {
     popupMenu_ = menu;
+}
+
+void TRichEdit::mousePressEvent(QMouseEvent* event) {
+    pressedLink_ = event->button() == Qt::LeftButton ? anchorAt(event->position().toPoint()) : QString();
+    pressPos_ = event->position().toPoint();
+    QTextEdit::mousePressEvent(event);
+}
+
+void TRichEdit::mouseMoveEvent(QMouseEvent* event) {
+    // The pointer shows a hand over a link, as links look elsewhere.
+    const bool overLink = !anchorAt(event->position().toPoint()).isEmpty();
+    if (overLink != overLink_) {
+        overLink_ = overLink;
+        viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    }
+    QTextEdit::mouseMoveEvent(event);
+}
+
+void TRichEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QTextEdit::mouseReleaseEvent(event);
+    const QString link = std::exchange(pressedLink_, QString());
+    // A press and release on the same link without dragging is a click on it;
+    // a drag that starts on a link selects text as anywhere else.
+    if (event->button() == Qt::LeftButton && !link.isEmpty() &&
+        (event->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance() &&
+        anchorAt(event->position().toPoint()) == link)
+        emit OnLinkClick(link);
+}
+
+void TRichEdit::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        // Enter with the caret or selection in a link follows it.
+        QTextCursor at(document());
+        at.setPosition(std::min(textCursor().selectionStart() + 1, document()->characterCount() - 1));
+        const QString link = at.charFormat().anchorHref();
+        if (!link.isEmpty()) {
+            emit OnLinkClick(link);
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void TRichEdit::contextMenuEvent(QContextMenuEvent* event) {

@@ -99,8 +99,15 @@ public:
 
 signals:
     void OnChange();
+    // A link of the document was clicked, or Enter pressed in it. The viewer
+    // itself never opens anything: its owner decides.
+    void OnLinkClick(const QString& href);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Copy: the plain text is the viewer's own, lines ending in CR LF.
     QMimeData* createMimeDataFromSelection() const override;
@@ -120,4 +127,7 @@ private:
     mutable richedit::LineBreakIndex breaks_;
     mutable bool breaksValid_ = false;
     std::unique_ptr<richedit::PageFormatter> formatter_;
+    QString pressedLink_; // the link a left-button press began on
+    QPoint pressPos_;
+    bool overLink_ = false;
 };
