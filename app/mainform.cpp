@@ -16,6 +16,7 @@
 #include "platform/menuitems.h"
 #include "platform/panel.h"
 #include "platform/richedit/trichedit.h"
+#include "platform/settingsstore.h"
 #include "platform/statusbar.h"
 #include "platform/treeview.h"
 #include "print/richprint.h"
@@ -45,6 +46,7 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     RightDock = componentOf<TDock>(this, "RightDock");
     createSearchPanel();
     connect(RichEdit1, &TRichEdit::OnLinkClick, this, &TForm1::OpenLink);
+    createZoom();
     TreeView1->setFocus();
     // An open preview closes with the program, so that its page files go too.
     connect(this, &TForm::OnClose, this, [](TForm::TCloseAction*) {
@@ -83,11 +85,60 @@ void TForm1::createSearchPanel() {
     connect(previous, &QShortcut::activated, this, [this] { SelectNextHit(SearchPanel->Query(), true); });
 }
 
+void TForm1::createZoom() {
+    SettingsAccess settings;
+    if (settings.OpenKey(QString::fromLatin1(kZoomKey), false)) {
+        try {
+            RichEdit1->SetZoom(settings.ReadIntegerText(QString::fromLatin1(kZoomValue), 100));
+        } catch (const Exception&) {
+            // A value of another type: the usual size.
+        }
+    }
+    connect(RichEdit1, &TRichEdit::OnZoomChange, this, &TForm1::storeZoom);
+    const struct {
+        QList<QKeySequence> keys;
+        void (TForm1::*slot)();
+    } commands[] = {
+        {{QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)},
+         &TForm1::ZoomIn},
+        {{QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &TForm1::ZoomOut},
+        {{QKeySequence(Qt::CTRL | Qt::Key_0)}, &TForm1::ZoomReset},
+    };
+    for (const auto& command : commands)
+        for (const QKeySequence& key : command.keys)
+            connect(new QShortcut(key, this), &QShortcut::activated, this, command.slot);
+}
+
+void TForm1::storeZoom(int percent) {
+    // Losing the zoom on a settings file that cannot be written is no reason
+    // to stop the reader with a message.
+    try {
+        SettingsAccess settings;
+        if (settings.OpenKey(QString::fromLatin1(kZoomKey), true))
+            settings.WriteString(QString::fromLatin1(kZoomValue), QString::number(percent));
+    } catch (const Exception&) {
+    }
+}
+
+void TForm1::ZoomIn() {
+    RichEdit1->SetZoom(TRichEdit::ZoomStep(RichEdit1->Zoom(), 1));
+}
+
+void TForm1::ZoomOut() {
+    RichEdit1->SetZoom(TRichEdit::ZoomStep(RichEdit1->Zoom(), -1));
+}
+
+void TForm1::ZoomReset() {
+    RichEdit1->SetZoom(100);
+}
+
 void TForm1::ShowSearchPanel() {
-    constexpr int kPanelWidth = 300;
     if (SearchWindow->isHidden()) {
-        if (RightDock->Width() < kPanelWidth)
-            RightDock->SetWidth(kPanelWidth);
+        // A third of the window, so that the viewer keeps most of its room.
+        const int width = std::max(220, Width() / 3);
+        if (RightDock->Width() < width)
+            RightDock->SetWidth(width);
         SearchWindow->show();
     }
     activateWindow();

@@ -73,6 +73,14 @@ public:
     // never handed to another program.
     bool OpenLink(const QString& href);
 
+    // Text zoom of the viewer in percent, kept in the settings store
+    // (key kZoomKey, value kZoomValue) and applied to every topic.
+    static constexpr const char* kZoomKey = "KolemDokola\\View";
+    static constexpr const char* kZoomValue = "TextZoom";
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomReset();
+
 public slots:
     void FormCreate();
     void Tiskni2Click();
@@ -92,6 +100,8 @@ public slots:
 
 private:
     void createSearchPanel();
+    void createZoom();
+    void storeZoom(int percent);
 
     int lastShownTopic_ = -1;
     std::unique_ptr<search::TopicIndex> searchIndex_;

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
@@ -22,6 +23,8 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <new>
 #include <utility>
 
@@ -161,6 +164,8 @@ void TRichEdit::replaceDocument(QTextDocument* document) {
     if (old && old != document && old->parent() == this)
         delete old;
     connect(document, &QTextDocument::contentsChanged, this, &TRichEdit::contentChanged);
+    if (zoom_ != 100)
+        applyZoom();
     contentChanged();
     // Qt lays a long text out only as far as it is shown; what it measured on
     // the way (wide tables before the vertical scroll bar came) can leave a
@@ -279,6 +284,69 @@ void TRichEdit::keyPressEvent(QKeyEvent* event) {
         }
     }
     QTextEdit::keyPressEvent(event);
+}
+
+int TRichEdit::ZoomStep(int percent, int steps) {
+    static constexpr int kSteps[] = {50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300};
+    const int* const end = std::end(kSteps);
+    percent = std::clamp(percent, int(kZoomMin), int(kZoomMax));
+    while (steps > 0 && percent < kZoomMax) {
+        percent = *std::upper_bound(std::begin(kSteps), end - 1, percent);
+        --steps;
+    }
+    while (steps < 0 && percent > kZoomMin) {
+        percent = *(std::lower_bound(std::begin(kSteps) + 1, end, percent) - 1);
+        ++steps;
+    }
+    return std::clamp(percent, int(kZoomMin), int(kZoomMax));
+}
+
+void TRichEdit::SetZoom(int percent) {
+    percent = std::clamp(percent, int(kZoomMin), int(kZoomMax));
+    if (percent == zoom_)
+        return;
+    zoom_ = percent;
+    applyZoom();
+    emit OnZoomChange(zoom_);
+}
+
+void TRichEdit::applyZoom() {
+    // The layout measures fonts, pictures and lengths for its paint device: a
+    // device of a higher resolution makes everything larger on the screen.
+    // Printing lays out its own copy for the printer, so it never sees this.
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    if (zoom_ == 100) {
+        layout->setPaintDevice(nullptr);
+    } else {
+        constexpr double kInchesPerMeter = 1 / 0.0254;
+        const int dotsPerMeter = int(std::lround(96.0 * zoom_ / 100.0 * kInchesPerMeter));
+        if (zoomDevice_.isNull())
+            zoomDevice_ = QImage(1, 1, QImage::Format_RGB32);
+        zoomDevice_.setDotsPerMeterX(dotsPerMeter);
+        zoomDevice_.setDotsPerMeterY(dotsPerMeter);
+        layout->setPaintDevice(&zoomDevice_);
+    }
+    // Lay out again with the new measures, keeping the selection in view.
+    QFont font = document()->defaultFont();
+    if (font.pixelSize() > 0) // pixel sizes would not follow the resolution
+        font.setPointSizeF(font.pixelSize() * 72.0 / 96.0);
+    document()->setDefaultFont(font);
+    document()->markContentsDirty(0, document()->characterCount());
+    ensureCursorVisible();
+}
+
+void TRichEdit::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QTextEdit::wheelEvent(event);
+        return;
+    }
+    // One notch (120) is one zoom step; touchpads send smaller parts.
+    wheelAngle_ += event->angleDelta().y();
+    const int steps = wheelAngle_ / 120;
+    wheelAngle_ -= steps * 120;
+    if (steps != 0)
+        SetZoom(ZoomStep(zoom_, steps));
+    event->accept();
 }
 
 void TRichEdit::contextMenuEvent(QContextMenuEvent* event) {
