@@ -89,6 +89,12 @@ if [[ -s "$tmp/out" ]]; then echo "FAIL search-nothing printed results"; failure
 check search-empty 1 "$exe" --search ""
 check search-no-text 2 "$exe" --search
 check find-without-topic 2 "$exe" --find "heroin"
+# --topic N --find TEXT starts with the first hit selected: the picture shows the selection.
+check find-topic 0 "$exe" --topic 20 --screenshot "$tmp/plain20.png"
+check find-topic-text 0 "$exe" --topic 20 --find "PERVITIN" --screenshot "$tmp/find20.png"
+if cmp -s "$tmp/plain20.png" "$tmp/find20.png"; then
+  echo "FAIL --find selected nothing"; failures=$((failures + 1))
+fi
 
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]
