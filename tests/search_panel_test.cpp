@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -131,6 +132,22 @@ TEST_F(SearchPanel, EnterOpensTheResultAsATreeClickWithTheFirstHitSelected) {
     EXPECT_EQ(selectedTopic(), 9);
     EXPECT_EQ(form->RichEdit1->SelStart(), int(form->RichEdit1->Text().indexOf(QString::fromUtf8("účinky"))));
     EXPECT_EQ(viewerSelection(), QString::fromUtf8("účinky"));
+}
+
+TEST_F(SearchPanel, AHitFarDownIsScrolledIntoView) {
+    QByteArray body;
+    for (int i = 0; i < 200; ++i)
+        body += "Odstavec " + QByteArray::number(i) + " bez hledaneho slova.\\par ";
+    write(12, rtf("NIKOTIN", body + "Tady je dehet.\\par"));
+    start();
+    typeQuery("dehet");
+    QTest::keyClick(panel()->Edit, Qt::Key_Return);
+    ASSERT_EQ(selectedTopic(), 12);
+    EXPECT_EQ(viewerSelection(), "dehet");
+    QCoreApplication::processEvents();
+    EXPECT_GT(form->RichEdit1->verticalScrollBar()->value(), 0);
+    const QRect caret = form->RichEdit1->cursorRect();
+    EXPECT_TRUE(form->RichEdit1->viewport()->rect().contains(caret)) << caret.y();
 }
 
 TEST_F(SearchPanel, ClickingAResultOpensIt) {

@@ -70,7 +70,11 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), TControl(this) {
     replaceDocument(document);
 }
 
-TRichEdit::~TRichEdit() = default;
+TRichEdit::~TRichEdit() {
+    // The documents go with the widget's children, after zoomDevice_.
+    if (document())
+        document()->documentLayout()->setPaintDevice(nullptr);
+}
 
 void TRichEdit::SetReadOnly(bool readOnly) {
     setReadOnly(readOnly);
@@ -159,6 +163,8 @@ void TRichEdit::AppendLine(const QString& line) {
 
 void TRichEdit::replaceDocument(QTextDocument* document) {
     const QPointer<QTextDocument> old = this->document(); // Qt deletes the one it created itself
+    if (old && zoom_ != 100)
+        old->documentLayout()->setPaintDevice(nullptr); // it may outlive its time here
     formatter_.reset();
     setDocument(document);
     if (old && old != document && old->parent() == this)
