@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QTimer>
 
 namespace {
 QString& executableFolderOverride() {
@@ -140,6 +141,8 @@ void TForm1::ShowSearchPanel() {
         if (RightDock->Width() < width)
             RightDock->SetWidth(width);
         SearchWindow->show();
+        // Read the documents while the reader starts typing, not on the first key.
+        QTimer::singleShot(0, this, [this] { SearchIndex(); });
     }
     activateWindow();
     SearchPanel->FocusQuery();

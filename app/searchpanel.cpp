@@ -131,6 +131,7 @@ TSearchPanel::TSearchPanel(QWidget* parent) : TCustomControl(parent) {
     List->setItemDelegate(new ResultDelegate(List));
     List->setWordWrap(true);
     List->setUniformItemSizes(false);
+    List->setResizeMode(QListView::Adjust); // rows wrap anew when the panel is resized
     List->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* layout = new QVBoxLayout(this);
@@ -141,6 +142,8 @@ TSearchPanel::TSearchPanel(QWidget* parent) : TCustomControl(parent) {
     layout->addWidget(Status);
     layout->addWidget(List, 1);
     setFocusProxy(Edit);
+    setTabOrder(Edit, List);
+    setTabOrder(List, CloseButton);
 
     typingPause_ = new QTimer(this);
     typingPause_->setSingleShot(true);

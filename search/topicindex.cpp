@@ -194,16 +194,12 @@ std::vector<SearchResult> TopicIndex::search(QStringView query) const {
         }
         results.push_back(std::move(r));
     }
+    // The collection of all topics goes after the topics themselves.
     auto rankLast = [this](const SearchResult& r) {
-        for (const SearchDocument& d : documents_)
-            if (d.topic == r.topic)
-                return d.rankLast;
-        return false;
+        return std::any_of(documents_.begin(), documents_.end(),
+                           [&](const SearchDocument& d) { return d.rankLast && d.topic == r.topic; });
     };
     std::stable_sort(results.begin(), results.end(), [&](const SearchResult& a, const SearchResult& b) {
-        const bool lastA = rankLast(a), lastB = rankLast(b);
-        if (lastA != lastB)
-            return lastB;
         if (a.inCaption != b.inCaption)
             return a.inCaption;
         if (a.inHeading != b.inHeading)
@@ -212,6 +208,7 @@ std::vector<SearchResult> TopicIndex::search(QStringView query) const {
             return a.hitCount > b.hitCount;
         return a.topic < b.topic;
     });
+    std::stable_partition(results.begin(), results.end(), [&](const SearchResult& r) { return !rankLast(r); });
     return results;
 }
 
