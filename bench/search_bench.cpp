@@ -28,6 +28,15 @@ void BM_BuildIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond);
 
+// The first search as the panel or --search pays for it: reading and indexing.
+void BM_ReadAndBuildIndex(benchmark::State& state) {
+    for (auto _ : state) {
+        search::TopicIndex index(search::loadTopicDocuments(kData));
+        benchmark::DoNotOptimize(index.wordCount());
+    }
+}
+BENCHMARK(BM_ReadAndBuildIndex)->Unit(benchmark::kMillisecond);
+
 // Queries of one to three words, as typed: prefixes of growing length, without
 // and with diacritics, common and rare words, other names.
 const char* const kQueries[] = {
