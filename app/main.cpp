@@ -4,6 +4,7 @@
 #include "app/dumptext.h"
 #include "app/mainform.h"
 #include "app/printcommand.h"
+#include "app/searchcommand.h"
 #include "app/registration.h"
 #include "platform/application.h"
 #include "platform/richedit/trichedit.h"
@@ -18,6 +19,8 @@ const char* const kUsage =
     "A reader for the encyclopedia \"Kolem dokola látek\".\n\n"
     "Options:\n"
     "  --topic N            start with topic N (0-61) selected\n"
+    "  --find TEXT          with --topic: start with the first hit of TEXT in the topic selected\n"
+    "  --search TEXT        print the topics that hold TEXT, best first (topic, caption, hits), and exit\n"
     "  --screenshot FILE    show the main window, save a picture of it to FILE (PNG) and exit\n"
     "  --dump-text FILE     print the text of the document FILE as the viewer reads it, and exit\n"
     "  --print-pdf OUT.pdf [--topic N | FILE]\n"
@@ -34,6 +37,9 @@ struct Options {
     QString printPdf;
     QString printTo;
     QString document; // a document file named on the command line
+    QString find;
+    QString search;
+    bool hasSearch = false;
 };
 
 [[noreturn]] void usageError(const QString& message) {
@@ -63,6 +69,11 @@ Options parse(int argc, char** argv) {
             if (!ok || n < 0 || n > 61)
                 usageError(QStringLiteral("bad topic '%1': give a number from 0 to 61").arg(v));
             o.topic = n;
+        } else if (arg == "--find") {
+            o.find = value("a text to find");
+        } else if (arg == "--search") {
+            o.search = value("a text to search for");
+            o.hasSearch = true;
         } else if (arg == "--screenshot") {
             o.screenshot = value("a file name");
         } else if (arg == "--dump-text") {
@@ -81,6 +92,8 @@ Options parse(int argc, char** argv) {
     }
     if (!o.document.isEmpty() && o.printPdf.isEmpty() && o.printTo.isEmpty())
         usageError(QStringLiteral("a document file can only be given with --print-pdf or --print-to"));
+    if (!o.find.isEmpty() && o.topic < 0)
+        usageError(QStringLiteral("--find needs --topic"));
     if (!o.document.isEmpty() && o.topic >= 0)
         usageError(QStringLiteral("give either --topic or a document file"));
     return o;
@@ -90,6 +103,10 @@ Options parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const Options options = parse(argc, argv);
+    if (options.hasSearch) {
+        QCoreApplication app(argc, argv);
+        return searchCommand(options.search);
+    }
     if (!options.dumpText.isEmpty()) {
         QCoreApplication app(argc, argv);
         return dumpTextCommand(options.dumpText);
@@ -118,6 +135,8 @@ int main(int argc, char** argv) {
         form->SelectTopic(options.topic);
     form->show();
     form->FocusTree();
+    if (!options.find.isEmpty())
+        form->ShowTopicWithHit(options.topic, options.find);
 
     if (!options.screenshot.isEmpty()) {
         // Save once the shown document has been laid out and painted.

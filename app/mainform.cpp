@@ -1,7 +1,10 @@
 #include "app/mainform.h"
 
 #include "app/aboutform.h"
+#include "app/searchpanel.h"
 #include "app/textsearch.h"
+#include "docking/dock.h"
+#include "search/topicdocuments.h"
 
 #include "menus/decopopupmenu.h"
 #include "preview/previewform.h"
@@ -13,11 +16,16 @@
 #include "platform/menuitems.h"
 #include "platform/panel.h"
 #include "platform/richedit/trichedit.h"
+#include "platform/settingsstore.h"
 #include "platform/statusbar.h"
 #include "platform/treeview.h"
 #include "print/richprint.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QTimer>
 
 namespace {
 QString& executableFolderOverride() {
@@ -36,6 +44,10 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     RichPrinter1 = componentOf<TRichPrinter>(this, "RichPrinter1");
     DecoPopupMenu1 = componentOf<TDecoPopupMenu>(this, "DecoPopupMenu1");
     MainMenu1 = componentOf<TMainMenu>(this, "MainMenu1");
+    RightDock = componentOf<TDock>(this, "RightDock");
+    createSearchPanel();
+    connect(RichEdit1, &TRichEdit::OnLinkClick, this, &TForm1::OpenLink);
+    createZoom();
     TreeView1->setFocus();
     // An open preview closes with the program, so that its page files go too.
     connect(this, &TForm::OnClose, this, [](TForm::TCloseAction*) {
@@ -43,6 +55,159 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
             preview->close();
     });
     Created();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createSearchPanel() {
+    SearchWindow = new TToolWindow(RightDock);
+    SearchWindow->setObjectName(QStringLiteral("SearchWindow"));
+    SearchWindow->SetCaption(QStringLiteral("Hledat ve všech tématech"));
+    SearchWindow->SetCloseButton(true);
+    SearchWindow->SetDockableTo(TToolWindow::TDockableTo(TToolWindow::dpRight | TToolWindow::dpBottom));
+    SearchWindow->SetMinClientWidth(200);
+    SearchWindow->SetMinClientHeight(150);
+    SearchWindow->SetAlign(kdl::alClient);
+    SearchWindow->hide();
+    SearchPanel = new TSearchPanel(SearchWindow);
+    SearchPanel->SetAlign(kdl::alClient);
+    SearchPanel->SetIndexSource([this]() -> const search::TopicIndex& { return SearchIndex(); });
+    connect(SearchPanel, &TSearchPanel::ResultChosen, this,
+            [this](int topic) { ShowTopicWithHit(topic, SearchPanel->Query()); });
+    connect(SearchPanel, &TSearchPanel::CloseRequested, this, &TForm1::HideSearchPanel);
+
+    // From any of the program's windows, as the panel may float on its own.
+    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), this);
+    open->setContext(Qt::ApplicationShortcut);
+    connect(open, &QShortcut::activated, this, &TForm1::ShowSearchPanel);
+    auto* next = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(next, &QShortcut::activated, this, [this] { SelectNextHit(SearchPanel->Query(), false); });
+    auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
+    connect(previous, &QShortcut::activated, this, [this] { SelectNextHit(SearchPanel->Query(), true); });
+}
+
+void TForm1::createZoom() {
+    SettingsAccess settings;
+    if (settings.OpenKey(QString::fromLatin1(kZoomKey), false)) {
+        try {
+            RichEdit1->SetZoom(settings.ReadIntegerText(QString::fromLatin1(kZoomValue), 100));
+        } catch (const Exception&) {
+            // A value of another type: the usual size.
+        }
+    }
+    connect(RichEdit1, &TRichEdit::OnZoomChange, this, &TForm1::storeZoom);
+    const struct {
+        QList<QKeySequence> keys;
+        void (TForm1::*slot)();
+    } commands[] = {
+        {{QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)},
+         &TForm1::ZoomIn},
+        {{QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &TForm1::ZoomOut},
+        {{QKeySequence(Qt::CTRL | Qt::Key_0)}, &TForm1::ZoomReset},
+    };
+    for (const auto& command : commands)
+        for (const QKeySequence& key : command.keys)
+            connect(new QShortcut(key, this), &QShortcut::activated, this, command.slot);
+}
+
+void TForm1::storeZoom(int percent) {
+    // Losing the zoom on a settings file that cannot be written is no reason
+    // to stop the reader with a message.
+    try {
+        SettingsAccess settings;
+        if (settings.OpenKey(QString::fromLatin1(kZoomKey), true))
+            settings.WriteString(QString::fromLatin1(kZoomValue), QString::number(percent));
+    } catch (const Exception&) {
+    }
+}
+
+void TForm1::ZoomIn() {
+    RichEdit1->SetZoom(TRichEdit::ZoomStep(RichEdit1->Zoom(), 1));
+}
+
+void TForm1::ZoomOut() {
+    RichEdit1->SetZoom(TRichEdit::ZoomStep(RichEdit1->Zoom(), -1));
+}
+
+void TForm1::ZoomReset() {
+    RichEdit1->SetZoom(100);
+}
+
+void TForm1::ShowSearchPanel() {
+    if (SearchWindow->isHidden()) {
+        // A third of the window, so that the viewer keeps most of its room.
+        const int width = std::max(220, Width() / 3);
+        if (RightDock->Width() < width)
+            RightDock->SetWidth(width);
+        SearchWindow->show();
+        // Read the documents while the reader starts typing, not on the first key.
+        QTimer::singleShot(0, this, [this] { SearchIndex(); });
+    }
+    activateWindow();
+    SearchPanel->FocusQuery();
+}
+
+void TForm1::HideSearchPanel() {
+    const bool hadFocus = SearchWindow->isAncestorOf(QApplication::focusWidget());
+    SearchWindow->hide();
+    RightDock->SetWidth(0);
+    if (hadFocus)
+        RichEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+const search::TopicIndex& TForm1::SearchIndex() {
+    if (!searchIndex_)
+        searchIndex_ = std::make_unique<search::TopicIndex>(
+            search::loadTopicDocuments(ExecutableFolder() + QStringLiteral("data")));
+    return *searchIndex_;
+}
+
+bool TForm1::ShowTopicWithHit(int topic, const QString& query) {
+    if (!TreeView1->ItemByAbsoluteIndex(topic))
+        return false;
+    SelectTopic(topic);
+    // Selecting the topic that is selected already shows nothing new.
+    if (lastShownTopic_ != topic)
+        ZobrazSoubor();
+    RichEdit1->SetSelection(0, 0);
+    SelectNextHit(query, false);
+    return true;
+}
+
+bool TForm1::SelectNextHit(const QString& query, bool backward) {
+    const std::vector<search::TextRange> hits = search::findHits(RichEdit1->Text(), query);
+    const int start = RichEdit1->SelStart(), end = start + RichEdit1->SelLength();
+    const search::TextRange* chosen = nullptr;
+    if (backward) {
+        for (auto it = hits.rbegin(); it != hits.rend() && !chosen; ++it)
+            if (it->end() <= start)
+                chosen = &*it;
+    } else {
+        for (const search::TextRange& hit : hits)
+            if (hit.start >= end) {
+                chosen = &hit;
+                break;
+            }
+    }
+    if (!chosen)
+        return false;
+    RichEdit1->SetSelection(chosen->start, chosen->length);
+    return true;
+}
+
+bool TForm1::OpenLink(const QString& href) {
+    static const QRegularExpression topicLink(QStringLiteral("^kolemdokola:topic/(\\d{1,3})$"));
+    const QRegularExpressionMatch match = topicLink.match(href);
+    const int topic = match.hasMatch() ? match.captured(1).toInt() : -1;
+    if (!TreeView1->ItemByAbsoluteIndex(topic)) {
+        QApplication::beep();
+        return false;
+    }
+    SelectTopic(topic);
+    if (lastShownTopic_ != topic)
+        ZobrazSoubor();
+    return true;
 }
 
 QString TForm1::ExecutableFolder() {

@@ -5,6 +5,7 @@
 #include "platform/tform.h"
 
 #include <QString>
+#include <memory>
 
 class TTreeView;
 class TRichEdit;
@@ -14,11 +15,18 @@ class TPrintDialog;
 class TRichPrinter;
 class TDecoPopupMenu;
 class TMainMenu;
+class TDock;
+class TToolWindow;
+class TSearchPanel;
+namespace search {
+class TopicIndex;
+}
 
 class TForm1 : public TForm {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // The folder the documents are read from is data/ in this folder
     // (the executable's folder unless set otherwise, e.g. by tests).
@@ -36,6 +44,11 @@ public:
     TRichPrinter* RichPrinter1 = nullptr;
     TDecoPopupMenu* DecoPopupMenu1 = nullptr;
     TMainMenu* MainMenu1 = nullptr;
+    TDock* RightDock = nullptr;
+    // The search across all topics: a tool window in the right dock, hidden
+    // until Ctrl+Shift+F.
+    TToolWindow* SearchWindow = nullptr;
+    TSearchPanel* SearchPanel = nullptr;
 
     // Shows the document of the selected topic unless it is shown already.
     void ZobrazSoubor();
@@ -43,6 +56,30 @@ public:
     void SelectTopic(int index);
     // Gives the tree the focus; a tree without a selection then selects its first node.
     void FocusTree();
+
+    // Shows the search panel with the caret in its line edit / hides it.
+    void ShowSearchPanel();
+    void HideSearchPanel();
+    // The index of all topics' documents, read on first use.
+    const search::TopicIndex& SearchIndex();
+    // Selects the topic as a tree click does and selects the first hit of the
+    // query in the viewer; false when the topic does not exist.
+    bool ShowTopicWithHit(int topic, const QString& query);
+    // Selects the next (previous) hit of the query after (before) the
+    // viewer's selection; false when there is none.
+    bool SelectNextHit(const QString& query, bool backward = false);
+    // Follows a link of a document: an address "kolemdokola:topic/N" shows
+    // topic N as a tree click does; any other address is refused (false) and
+    // never handed to another program.
+    bool OpenLink(const QString& href);
+
+    // Text zoom of the viewer in percent, kept in the settings store
+    // (key kZoomKey, value kZoomValue) and applied to every topic.
+    static constexpr const char* kZoomKey = "KolemDokola\\View";
+    static constexpr const char* kZoomValue = "TextZoom";
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomReset();
 
 public slots:
     void FormCreate();
@@ -62,5 +99,10 @@ public slots:
     void RichEdit1Change();
 
 private:
+    void createSearchPanel();
+    void createZoom();
+    void storeZoom(int percent);
+
     int lastShownTopic_ = -1;
+    std::unique_ptr<search::TopicIndex> searchIndex_;
 };

@@ -74,5 +74,27 @@ fi
 check print-pdf-unwritable 1 "$exe" --print-pdf "$tmp/no/such/dir/out.pdf" --topic 0
 check print-pdf-both 2 "$exe" --print-pdf "$tmp/x.pdf" --topic 1 "$tmp/doc.rtf"
 
+# --search: the ranked topics as "topic<TAB>caption<TAB>hits" lines; exit 1 when nothing is found.
+check search 0 "$exe" --search "LYSOHLAVKA kopinata"
+if [[ "$(head -n1 "$tmp/out")" != $'27\tLysohlávka kopinatá\t'* ]]; then
+  echo "FAIL search: first line is '$(head -n1 "$tmp/out")'"; failures=$((failures + 1))
+fi
+if grep -qvE $'^[0-9]+\t[^\t]+\t[1-9][0-9]*$' "$tmp/out"; then
+  echo "FAIL search: a line is not topic, caption, hits"; cat "$tmp/out"; failures=$((failures + 1))
+fi
+check search-other-name 0 "$exe" --search "pernik"
+expect_text search-other-name-topic "$tmp/out" $'20\tMetamfetamin\t'
+check search-nothing 1 "$exe" --search "xyzzyqq"
+if [[ -s "$tmp/out" ]]; then echo "FAIL search-nothing printed results"; failures=$((failures + 1)); fi
+check search-empty 1 "$exe" --search ""
+check search-no-text 2 "$exe" --search
+check find-without-topic 2 "$exe" --find "heroin"
+# --topic N --find TEXT starts with the first hit selected: the picture shows the selection.
+check find-topic 0 "$exe" --topic 20 --screenshot "$tmp/plain20.png"
+check find-topic-text 0 "$exe" --topic 20 --find "PERVITIN" --screenshot "$tmp/find20.png"
+if cmp -s "$tmp/plain20.png" "$tmp/find20.png"; then
+  echo "FAIL --find selected nothing"; failures=$((failures + 1))
+fi
+
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]

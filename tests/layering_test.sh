@@ -11,7 +11,8 @@ declare -A allowed=(
   [menus]="platform docking layouts"
   [print]="platform layouts"
   [preview]="platform print layouts controls"
-  [app]="platform layouts controls docking menus print preview"
+  [search]="platform"
+  [app]="platform layouts controls docking menus print preview search"
 )
 failures=0
 for folder in "${!allowed[@]}"; do

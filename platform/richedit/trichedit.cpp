@@ -6,7 +6,11 @@
 #include "platform/richedit/rtfreader.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
@@ -19,7 +23,10 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -57,12 +64,17 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent), TControl(this) {
     SetScrollBars(ssBoth);
     SetWordWrap(true);
     applySelectionPalette();
+    viewport()->setMouseTracking(true); // the pointer changes over links
     auto* document = new QTextDocument(this);
     document->setDefaultFont(font());
     replaceDocument(document);
 }
 
-TRichEdit::~TRichEdit() = default;
+TRichEdit::~TRichEdit() {
+    // The documents go with the widget's children, after zoomDevice_.
+    if (document())
+        document()->documentLayout()->setPaintDevice(nullptr);
+}
 
 void TRichEdit::SetReadOnly(bool readOnly) {
     setReadOnly(readOnly);
@@ -151,11 +163,15 @@ void TRichEdit::AppendLine(const QString& line) {
 
 void TRichEdit::replaceDocument(QTextDocument* document) {
     const QPointer<QTextDocument> old = this->document(); // Qt deletes the one it created itself
+    if (old && zoom_ != 100)
+        old->documentLayout()->setPaintDevice(nullptr); // it may outlive its time here
     formatter_.reset();
     setDocument(document);
     if (old && old != document && old->parent() == this)
         delete old;
     connect(document, &QTextDocument::contentsChanged, this, &TRichEdit::contentChanged);
+    if (zoom_ != 100)
+        applyZoom();
     contentChanged();
     // Qt lays a long text out only as far as it is shown; what it measured on
     // the way (wide tables before the vertical scroll bar came) can leave a
@@ -233,6 +249,110 @@ QPoint TRichEdit::PosFromChar(int index) const {
 
 void TRichEdit::SetPopupMenu(TPopupMenu* menu) {
     popupMenu_ = menu;
+}
+
+void TRichEdit::mousePressEvent(QMouseEvent* event) {
+    pressedLink_ = event->button() == Qt::LeftButton ? anchorAt(event->position().toPoint()) : QString();
+    pressPos_ = event->position().toPoint();
+    QTextEdit::mousePressEvent(event);
+}
+
+void TRichEdit::mouseMoveEvent(QMouseEvent* event) {
+    // The pointer shows a hand over a link, as links look elsewhere.
+    const bool overLink = !anchorAt(event->position().toPoint()).isEmpty();
+    if (overLink != overLink_) {
+        overLink_ = overLink;
+        viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    }
+    QTextEdit::mouseMoveEvent(event);
+}
+
+void TRichEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QTextEdit::mouseReleaseEvent(event);
+    const QString link = std::exchange(pressedLink_, QString());
+    // A press and release on the same link without dragging is a click on it;
+    // a drag that starts on a link selects text as anywhere else.
+    if (event->button() == Qt::LeftButton && !link.isEmpty() &&
+        (event->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance() &&
+        anchorAt(event->position().toPoint()) == link)
+        emit OnLinkClick(link);
+}
+
+void TRichEdit::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        // Enter with the caret or selection in a link follows it.
+        QTextCursor at(document());
+        at.setPosition(std::min(textCursor().selectionStart() + 1, document()->characterCount() - 1));
+        const QString link = at.charFormat().anchorHref();
+        if (!link.isEmpty()) {
+            emit OnLinkClick(link);
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+int TRichEdit::ZoomStep(int percent, int steps) {
+    static constexpr int kSteps[] = {50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300};
+    const int* const end = std::end(kSteps);
+    percent = std::clamp(percent, int(kZoomMin), int(kZoomMax));
+    while (steps > 0 && percent < kZoomMax) {
+        percent = *std::upper_bound(std::begin(kSteps), end - 1, percent);
+        --steps;
+    }
+    while (steps < 0 && percent > kZoomMin) {
+        percent = *(std::lower_bound(std::begin(kSteps) + 1, end, percent) - 1);
+        ++steps;
+    }
+    return std::clamp(percent, int(kZoomMin), int(kZoomMax));
+}
+
+void TRichEdit::SetZoom(int percent) {
+    percent = std::clamp(percent, int(kZoomMin), int(kZoomMax));
+    if (percent == zoom_)
+        return;
+    zoom_ = percent;
+    applyZoom();
+    emit OnZoomChange(zoom_);
+}
+
+void TRichEdit::applyZoom() {
+    // The layout measures fonts, pictures and lengths for its paint device: a
+    // device of a higher resolution makes everything larger on the screen.
+    // Printing lays out its own copy for the printer, so it never sees this.
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    if (zoom_ == 100) {
+        layout->setPaintDevice(nullptr);
+    } else {
+        constexpr double kInchesPerMeter = 1 / 0.0254;
+        const int dotsPerMeter = int(std::lround(96.0 * zoom_ / 100.0 * kInchesPerMeter));
+        if (zoomDevice_.isNull())
+            zoomDevice_ = QImage(1, 1, QImage::Format_RGB32);
+        zoomDevice_.setDotsPerMeterX(dotsPerMeter);
+        zoomDevice_.setDotsPerMeterY(dotsPerMeter);
+        layout->setPaintDevice(&zoomDevice_);
+    }
+    // Lay out again with the new measures, keeping the selection in view.
+    QFont font = document()->defaultFont();
+    if (font.pixelSize() > 0) // pixel sizes would not follow the resolution
+        font.setPointSizeF(font.pixelSize() * 72.0 / 96.0);
+    document()->setDefaultFont(font);
+    document()->markContentsDirty(0, document()->characterCount());
+    ensureCursorVisible();
+}
+
+void TRichEdit::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QTextEdit::wheelEvent(event);
+        return;
+    }
+    // One notch (120) is one zoom step; touchpads send smaller parts.
+    wheelAngle_ += event->angleDelta().y();
+    const int steps = wheelAngle_ / 120;
+    wheelAngle_ -= steps * 120;
+    if (steps != 0)
+        SetZoom(ZoomStep(zoom_, steps));
+    event->accept();
 }
 
 void TRichEdit::contextMenuEvent(QContextMenuEvent* event) {

@@ -9,6 +9,7 @@
 #include "platform/menuitems.h"
 #include <QPointer>
 #include <QStringList>
+#include <QImage>
 #include <QTextEdit>
 #include <memory>
 
@@ -97,10 +98,29 @@ public:
     int FormatRange(const FormatRangeRequest& request, bool render);
     void ReleaseFormatCache();
 
+    // Text zoom: a scale of the view only, in percent (kZoomMin to kZoomMax).
+    // Text, pictures and spacing grow alike; the text, its positions and the
+    // page formatting for printing stay as they are. Kept for every document.
+    static constexpr int kZoomMin = 50, kZoomMax = 300;
+    int Zoom() const { return zoom_; }
+    void SetZoom(int percent);
+    // The next larger / smaller of the usual zoom steps.
+    static int ZoomStep(int percent, int steps);
+
 signals:
     void OnChange();
+    // A link of the document was clicked, or Enter pressed in it. The viewer
+    // itself never opens anything: its owner decides.
+    void OnLinkClick(const QString& href);
+    // The reader changed the zoom (Ctrl+wheel), or SetZoom did.
+    void OnZoomChange(int percent);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Copy: the plain text is the viewer's own, lines ending in CR LF.
     QMimeData* createMimeDataFromSelection() const override;
@@ -120,4 +140,11 @@ private:
     mutable richedit::LineBreakIndex breaks_;
     mutable bool breaksValid_ = false;
     std::unique_ptr<richedit::PageFormatter> formatter_;
+    QString pressedLink_; // the link a left-button press began on
+    QPoint pressPos_;
+    bool overLink_ = false;
+    void applyZoom();
+    int zoom_ = 100;
+    int wheelAngle_ = 0; // Ctrl+wheel rotation not yet turned into a zoom step
+    QImage zoomDevice_;  // lays the shown document out at the zoomed resolution
 };

@@ -98,6 +98,13 @@ WHOLE_DATABASE_INTRO = (
 )
 WHOLE_DATABASE_CONTENTS = "Obsah"
 
+# Links between topics: content/see_also.txt gives each topic its related
+# topics; the article then ends in a "Viz též:" line of links with addresses
+# of the program's own scheme, which the reader opens inside the program.
+SEE_ALSO_FILE = "see_also.txt"
+SEE_ALSO_LABEL = "Viz též:"
+TOPIC_LINK = "kolemdokola:topic/%d"
+
 LINE_WIDTH = 200            # word processors wrap their RTF output about here
 SLACK = 16
 TEXT_WIDTH_TWIPS = 5700     # table width: fits the viewer at the window's first size, and A4 in print
@@ -114,7 +121,7 @@ class ContentError(Exception):
 
 @dataclass
 class Block:
-    kind: str                       # title, heading, para, bullets, numbers, table, note, picture
+    kind: str                       # title, heading, para, bullets, numbers, table, note, picture, see_also
     lines: List[str] = field(default_factory=list)   # text of each item / paragraph / caption
     rows: List[List[str]] = field(default_factory=list)   # tables only
     picture: str = ""               # picture file name
@@ -432,6 +439,14 @@ class RtfWriter:
         if caption:
             self.parts.append("\\pard\\qc\\sa200\\plain\\f0\\fs20\\cf4\\i " + self.runs(caption) + "\\i0\\par\r\n")
 
+    def see_also(self, topics: Sequence[int]) -> None:
+        links = []
+        for topic in topics:
+            links.append("{\\field{\\*\\fldinst HYPERLINK \"" + TOPIC_LINK % topic + "\"}"
+                         "{\\fldrslt {\\ul\\cf2 " + self.text(TOPICS[topic][0]) + "}}}")
+        self.parts.append(PARA + "\\sb120" + BODY + "\\b " + self.text(SEE_ALSO_LABEL) + "\\b0  "
+                          + ", ".join(links) + "\\par\r\n")
+
     def page_break(self) -> None:
         self.parts.append("\\pard" + BODY + "\\page\r\n")
 
@@ -454,6 +469,8 @@ class RtfWriter:
                 self.table(block.rows)
             elif block.kind == "picture":
                 self.picture(block.picture, block.lines[0])
+            elif block.kind == "see_also":
+                self.see_also([int(topic) for topic in block.lines])
 
     def list_tables(self) -> str:
         """The list table: list 1 is the bullet list, then one list per numbered list."""
@@ -546,6 +563,36 @@ def load_articles(content_dir: str) -> Dict[int, Article]:
     return articles
 
 
+def load_see_also(content_dir: str) -> Dict[int, List[int]]:
+    """The related topics of each topic; an absent file means none."""
+    path = os.path.join(content_dir, SEE_ALSO_FILE)
+    if not os.path.exists(path):
+        return {}
+    related: Dict[int, List[int]] = {}
+    errors: List[str] = []
+    for number, line in enumerate(read_file(path).decode("utf-8").splitlines(), start=1):
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        where = f"content/{SEE_ALSO_FILE}:{number}"
+        match = re.fullmatch(r"(\d+):\s*(\d+(?:\s*,\s*\d+)*)", line)
+        if not match:
+            errors.append(f"{where}: expected 'N: N, N, ...'")
+            continue
+        topic = int(match.group(1))
+        targets = [int(t) for t in match.group(2).split(",")]
+        valid = range(len(TOPICS))
+        if topic not in valid or topic == WHOLE_DATABASE or topic in related:
+            errors.append(f"{where}: topic {topic} cannot take a line here")
+        elif any(t not in valid or t in (topic, WHOLE_DATABASE) for t in targets) or len(set(targets)) != len(targets):
+            errors.append(f"{where}: links only to other topics, each once, never to {WHOLE_DATABASE}")
+        else:
+            related[topic] = targets
+    if errors:
+        raise ContentError("\n".join(errors))
+    return related
+
+
 def whole_database(articles: Dict[int, Article], writer: RtfWriter) -> None:
     writer.title(TOPICS[WHOLE_DATABASE][0])
     writer.paragraph(WHOLE_DATABASE_INTRO)
@@ -565,6 +612,8 @@ def whole_database(articles: Dict[int, Article], writer: RtfWriter) -> None:
 
 def build_documents(content_dir: str, warnings: List[str]) -> Dict[str, bytes]:
     articles = load_articles(content_dir)
+    for topic, targets in load_see_also(content_dir).items():
+        articles[topic].blocks.append(Block("see_also", [str(t) for t in targets]))
     pictures_dir = os.path.join(content_dir, "pictures")
     documents: Dict[str, bytes] = {}
     for index in range(len(TOPICS)):

@@ -237,6 +237,27 @@ class DocumentsTest(unittest.TestCase):
         self.assertEqual(titles, [caption for index, (caption, _) in enumerate(md.TOPICS) if index != 60])
         self.assertIn("Úvodní odstavec s tučným a kurzívou", pages[10])
 
+    def test_see_also_lines_link_related_topics(self):
+        with ContentDir({9: SAMPLE}) as content:
+            with open(os.path.join(content, md.SEE_ALSO_FILE), "w", encoding="utf-8") as handle:
+                handle.write("# comment\n9: 8, 56\n")
+            documents = md.build_documents(content, [])
+        heroin = documents["9.rtf"].decode("ascii")
+        self.assertTrue(rtf_text(heroin).endswith("Viz též: Morfin, KONOPĺ (cannabis)\n"))
+        self.assertIn('{\\field{\\*\\fldinst HYPERLINK "kolemdokola:topic/8"}{\\fldrslt ', heroin)
+        self.assertIn('HYPERLINK "kolemdokola:topic/56"', heroin)
+        self.assertNotIn("HYPERLINK", documents["8.rtf"].decode("ascii"))
+        # The whole database carries the article with its links.
+        self.assertIn('HYPERLINK "kolemdokola:topic/8"', documents["60.rtf"].decode("ascii"))
+
+    def test_bad_see_also_lines_are_refused(self):
+        for line in ["9 8", "9: 9", "9: 60", "60: 9", "9: 62", "9: 8, 8", "x: 1"]:
+            with self.subTest(line=line), ContentDir({}) as content:
+                with open(os.path.join(content, md.SEE_ALSO_FILE), "w", encoding="utf-8") as handle:
+                    handle.write(line + "\n")
+                with self.assertRaises(md.ContentError):
+                    md.build_documents(content, [])
+
     def test_source_for_the_whole_database_is_refused(self):
         with ContentDir({60: "# Celá databáze\n"}) as content:
             with self.assertRaises(md.ContentError):

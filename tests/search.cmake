@@ -1,0 +1,5 @@
+kdl_add_test(search_index_test search_index_test.cpp LIBS kdl_search)
+kdl_add_test(search_panel_test search_panel_test.cpp LIBS kdl_app)
+add_dependencies(search_panel_test kdl_copy_data)
+kdl_add_test(topic_links_test topic_links_test.cpp LIBS kdl_app)
+kdl_add_test(text_zoom_test text_zoom_test.cpp LIBS kdl_app)
