@@ -42,6 +42,11 @@ QRect workArea() {
 
 constexpr int kFrame = 2, kGrip = 9;
 
+// Hidden on purpose, not merely not shown yet (a window created after its form was shown).
+bool explicitlyHidden(const QWidget* w) {
+    return w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
 } // namespace
 
 // ---- TDock ----
@@ -182,7 +187,7 @@ void TDock::ArrangeBars() {
     QVector<TCustomToolWindow*> windows;
     QVector<docklayout::Bar> bars;
     for (TCustomToolWindow* w : DockList()) {
-        if (w->isHidden())
+        if (explicitlyHidden(w))
             continue;
         docklayout::Bar b;
         b.row = w->dockRow_;
@@ -470,7 +475,7 @@ void TCustomToolWindow::moveTo(TDock* dock) {
     const bool changing = old != dock;
     if (changing)
         emit OnDockChanging();
-    const bool wasVisible = !isHidden();
+    const bool wasVisible = !explicitlyHidden(this);
     QWidget* newParent = dock ? static_cast<QWidget*>(dock) : floatParent_;
     if (old && old != dock) {
         dockedTo_ = nullptr;
@@ -488,6 +493,9 @@ void TCustomToolWindow::moveTo(TDock* dock) {
         emit OnRecreated();
     }
     dockedTo_ = dock;
+    // In the dock's list before any layout pass runs, so that its row is not taken for empty.
+    if (dock && !dock->bars_.contains(this))
+        dock->bars_.append(this);
     if (auto* layout = dynamic_cast<AlignLayout*>(this->layout()))
         layout->setContentsMargins(dock ? DockedFrame(dock) : QMargins());
     if (!dock) {
@@ -504,10 +512,10 @@ void TCustomToolWindow::moveTo(TDock* dock) {
         old->ArrangeBars();
         emit old->OnInsertRemoveBar(old, false, this);
     }
-    if (dock && changing) {
-        dock->insertBar(this);
-    } else if (dock) {
+    if (dock) {
         dock->ArrangeBars();
+        if (changing)
+            emit dock->OnInsertRemoveBar(dock, true, this);
     }
     if (!dock) {
         placeFloating();
@@ -536,7 +544,7 @@ void TCustomToolWindow::UpdateFloatingVisibility(bool applicationActive) {
     if (dockedTo_ || !floatParent_)
         return;
     const TForm* form = OwnerForm();
-    bool visible = !isHidden();
+    bool visible = !explicitlyHidden(this);
     if (form && (!form->isVisible() || form->isMinimized()))
         visible = false;
     if (hideWhenInactive_ && !applicationActive)
@@ -584,7 +592,7 @@ void TCustomToolWindow::finishDrag(bool accepted) {
     const QVector<int> rowSizes = target->DockList().isEmpty() ? QVector<int>() : target->RowSizes();
     QVector<int> counts(rowSizes.size(), 0);
     for (TCustomToolWindow* w : target->DockList())
-        if (w != this && !w->isHidden() && w->dockRow_ >= 0 && w->dockRow_ < counts.size())
+        if (w != this && !explicitlyHidden(w) && w->dockRow_ >= 0 && w->dockRow_ < counts.size())
             ++counts[w->dockRow_];
     bool newRow = false;
     const int row = docklayout::dropRow(rowSizes, counts, across, fullSize_, &newRow);

@@ -175,9 +175,12 @@ void TToolbarButton::SetDropdownMenu(TPopupMenu* menu) {
 
 void TToolbarButton::SetGlyph(const QPixmap& glyph) {
     glyph_ = glyph;
-    if (!glyph.isNull() && glyph.height() > 0 && glyph.width() % glyph.height() == 0 &&
-        glyph.width() / glyph.height() < 6)
-        numGlyphs_ = std::max(1, glyph.width() / glyph.height());
+    // A strip of square cells tells its own count; six or more is no strip of
+    // states; any other shape leaves the count as it was.
+    if (!glyph.isNull() && glyph.height() > 0 && glyph.width() % glyph.height() == 0) {
+        const int cells = glyph.width() / glyph.height();
+        numGlyphs_ = cells >= 1 && cells < 6 ? cells : 1;
+    }
     update();
 }
 

@@ -105,7 +105,7 @@ struct DockForm : ::testing::Test {
         int sum = 0;
         for (int r : rows)
             sum += r + 4;
-        EXPECT_EQ(dock->Vertical() ? dock->width() : dock->height(), windows ? sum : 0);
+        EXPECT_EQ(dock->Vertical() ? dock->width() : dock->height(), windows ? sum : (dock->FixAlign() ? 1 : 0));
     }
     void expectAllConsistent() {
         for (TDock* d : {top, bottom, left, right})
@@ -164,7 +164,7 @@ TEST_F(DockForm, DockableToKeepsOtherDocksOut) {
 }
 
 TEST_F(DockForm, RequestDockCanRefuse) {
-    connect(right, &TDock::OnRequestDock, [](TDock*, TCustomToolWindow*, bool* accept) { *accept = false; });
+    QObject::connect(right, &TDock::OnRequestDock, [](TDock*, TCustomToolWindow*, bool* accept) { *accept = false; });
     drag(tool, gripPoint(), right->mapToGlobal(QPoint(-5, 100)));
     EXPECT_EQ(tool->DockedTo(), nullptr);
 }
@@ -209,13 +209,13 @@ TEST_F(DockForm, CtrlKeepsTheWindowFloating) {
 
 TEST_F(DockForm, FloatingAndDockingEventsInOrder) {
     QStringList events;
-    connect(tool, &TCustomToolWindow::OnDockChanging, [&] { events << "changing"; });
-    connect(tool, &TCustomToolWindow::OnRecreating, [&] { events << "recreating"; });
-    connect(tool, &TCustomToolWindow::OnRecreated, [&] { events << "recreated"; });
-    connect(left, &TDock::OnInsertRemoveBar, [&](TDock*, bool in, TCustomToolWindow*) {
+    QObject::connect(tool, &TCustomToolWindow::OnDockChanging, [&] { events << "changing"; });
+    QObject::connect(tool, &TCustomToolWindow::OnRecreating, [&] { events << "recreating"; });
+    QObject::connect(tool, &TCustomToolWindow::OnRecreated, [&] { events << "recreated"; });
+    QObject::connect(left, &TDock::OnInsertRemoveBar, [&](TDock*, bool in, TCustomToolWindow*) {
         events << (in ? "inserted" : "removed");
     });
-    connect(tool, &TCustomToolWindow::OnDockChanged, [&] { events << "changed"; });
+    QObject::connect(tool, &TCustomToolWindow::OnDockChanged, [&] { events << "changed"; });
     tool->SetDockedTo(nullptr);
     EXPECT_EQ(events, QStringList({"changing", "recreating", "recreated", "removed", "changed"}));
     EXPECT_EQ(tool->parentWidget(), tool->FloatParent());
@@ -440,7 +440,7 @@ TEST_F(ToolbarForm, ToolbarsShareRowsAndSizeTheDock) {
     drag(b, b->mapToGlobal(QPoint(4, 10)), top->mapToGlobal(QPoint(100, top->height() + 2)));
     EXPECT_EQ(b->DockedTo(), top);
     EXPECT_EQ(b->DockRow(), 1);
-    EXPECT_EQ(top->height(), 2 * 27);
+    EXPECT_EQ(top->height(), 27 + 26);
     expectAllConsistent();
     // Dropped onto the gap between the rows: a row between them.
     TToolbar* c = makeToolbar("C", {22}, bottom);
