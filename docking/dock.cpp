@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -285,6 +286,15 @@ void TDock::paintEvent(QPaintEvent*) {
         p.fillRect(width() - 1, 0, 1, height(), light);
 }
 
+void TDock::contextMenuEvent(QContextMenuEvent* event) {
+    if (popupMenu_) {
+        popupMenu_->Popup(event->globalPos());
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
 void TDock::resizeEvent(QResizeEvent* event) {
     TCustomControl::resizeEvent(event);
     const bool lengthChanged = Vertical() ? event->size().height() != event->oldSize().height()
@@ -305,6 +315,11 @@ TCustomToolWindow::TCustomToolWindow(QWidget* parent) : TCustomControl(parent) {
     }
     setAttribute(Qt::WA_OpaquePaintEvent);
     floatParent_ = new TFloatParent(this, formOf(parent));
+    // The form's showing, hiding, minimising and moving show or hide the floating window.
+    if (TForm* form = formOf(parent)) {
+        formWatched_ = form;
+        form->installEventFilter(this);
+    }
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { UpdateFloatingVisibility(state == Qt::ApplicationActive); });
     // A window created on a dock is docked there once its layout is applied (or right away).
@@ -323,13 +338,34 @@ TCustomToolWindow::~TCustomToolWindow() {
         dock->bars_.removeAll(this);
         QTimer::singleShot(0, dock, [dock] { dock->ArrangeBars(); });
     }
-    // The floating window may be this window's parent (floating) or a sibling owned by the form.
-    if (floatParent_ && parentWidget() != floatParent_)
-        delete floatParent_;
-    else if (floatParent_) {
-        setParent(nullptr);
-        floatParent_->deleteLater();
+    // The floating window may be this window's parent (floating) or a sibling
+    // owned by the form; when it goes first it clears floatParent_ itself.
+    if (TFloatParent* fp = floatParent_) {
+        if (parentWidget() == fp)
+            setParent(nullptr);
+        delete fp;
     }
+}
+
+void TCustomToolWindow::floatParentDestroyed() {
+    floatParent_ = nullptr;
+}
+
+bool TCustomToolWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == formWatched_ && !dockedTo_) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowStateChange:
+        case QEvent::Move:
+        case QEvent::Resize:
+            UpdateFloatingVisibility(qApp->applicationState() == Qt::ApplicationActive);
+            break;
+        default:
+            break;
+        }
+    }
+    return TCustomControl::eventFilter(watched, event);
 }
 
 TForm* TCustomToolWindow::OwnerForm() const {
@@ -356,13 +392,16 @@ void TCustomToolWindow::AfterLoad() {
 void TCustomToolWindow::SetCaption(const QString& c) {
     caption_ = c;
     setWindowTitle(c);
-    floatParent_->setWindowTitle(c);
-    floatParent_->update();
+    if (floatParent_) {
+        floatParent_->setWindowTitle(c);
+        floatParent_->update();
+    }
 }
 
 void TCustomToolWindow::SetCloseButton(bool on) {
     closeButton_ = on;
-    floatParent_->update();
+    if (floatParent_)
+        floatParent_->update();
 }
 
 void TCustomToolWindow::SetDockPos(int pos) {
@@ -433,6 +472,8 @@ QRect TCustomToolWindow::ClientRect() const {
 }
 
 QString TCustomToolWindow::ShownCaption() const {
+    if (!floatParent_)
+        return caption_;
     QFontMetrics metrics(makeFont(FontSpec{QStringLiteral("MS Sans Serif"), -11}));
     QRect bar = floatParent_->CaptionRect();
     int width = bar.width() - 2;
@@ -476,6 +517,8 @@ void TCustomToolWindow::moveTo(TDock* dock) {
     if (changing)
         emit OnDockChanging();
     const bool wasVisible = !explicitlyHidden(this);
+    if (!dock && !floatParent_)
+        return; // the form is going away
     QWidget* newParent = dock ? static_cast<QWidget*>(dock) : floatParent_;
     if (old && old != dock) {
         dockedTo_ = nullptr;
@@ -520,7 +563,7 @@ void TCustomToolWindow::moveTo(TDock* dock) {
     if (!dock) {
         placeFloating();
         UpdateFloatingVisibility(qApp->applicationState() == Qt::ApplicationActive);
-    } else {
+    } else if (floatParent_) {
         floatParent_->hide();
     }
     dockChanged();
@@ -529,6 +572,8 @@ void TCustomToolWindow::moveTo(TDock* dock) {
 }
 
 void TCustomToolWindow::placeFloating() {
+    if (!floatParent_)
+        return;
     const QSize outer = OuterSizeFor(nullptr);
     const QRect r = docklayout::pullIntoWorkArea(QRect(floatingPos_, outer), workArea());
     floatingPos_ = r.topLeft();
@@ -689,6 +734,15 @@ void TCustomToolWindow::ToggleDocked() {
     }
 }
 
+void TCustomToolWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (popupMenu_) {
+        popupMenu_->Popup(event->globalPos());
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
 void TCustomToolWindow::resizeEvent(QResizeEvent* event) {
     TCustomControl::resizeEvent(event);
     if (!arranging_)
@@ -702,7 +756,7 @@ void TCustomToolWindow::showEvent(QShowEvent* event) {
         return;
     if (dockedTo_ && !inDockPass())
         dockedTo_->ArrangeBars();
-    if (!dockedTo_ && !floatParent_->isVisible())
+    if (!dockedTo_ && floatParent_ && !floatParent_->isVisible())
         UpdateFloatingVisibility(qApp->applicationState() == Qt::ApplicationActive);
     emit OnVisibleChanged();
 }
@@ -713,7 +767,7 @@ void TCustomToolWindow::hideEvent(QHideEvent* event) {
         return; // an ancestor hid, not the window itself
     if (dockedTo_ && !inDockPass())
         dockedTo_->ArrangeBars();
-    if (!dockedTo_ && parentWidget() == floatParent_)
+    if (!dockedTo_ && floatParent_ && parentWidget() == floatParent_)
         floatParent_->hide();
     emit OnVisibleChanged();
 }

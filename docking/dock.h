@@ -86,6 +86,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void childEvent(QChildEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void AfterLoad() override { ArrangeBars(); }
 
 private:
@@ -228,6 +229,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -243,6 +246,8 @@ private:
     void finishDrag(bool accepted);
     void moveTo(TDock* dock);
     bool inDockPass() const;
+    friend class TFloatParent;
+    void floatParentDestroyed();
 
     QString caption_;
     bool activateParent_ = true, closeButton_ = true, dragHandle_ = true, fullSize_ = false;
@@ -255,6 +260,7 @@ private:
     QPoint floatingPos_;
     bool floatingPosSet_ = false;
     TFloatParent* floatParent_ = nullptr;
+    QPointer<QObject> formWatched_;
     DockDrag* drag_ = nullptr;
     int updateCount_ = 0;
     bool arrangePending_ = false, arranging_ = false;

@@ -5,21 +5,75 @@
 #include "platform/graphics.h"
 #include "platform/tform.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
+namespace {
+
+// Remembers, per form, the last of its controls that took the focus outside
+// its floating windows, so that the focus can go back there.
+class FocusRecord : public QObject {
+public:
+    explicit FocusRecord(QWidget* form) : QObject(form), form_(form) {
+        setObjectName(QStringLiteral("FloatingFocusRecord"));
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && now->window() == form_)
+                last_ = now;
+        });
+    }
+    static FocusRecord* of(QWidget* form) {
+        if (auto* r = form->findChild<FocusRecord*>(QStringLiteral("FloatingFocusRecord"), Qt::FindDirectChildrenOnly))
+            return r;
+        return new FocusRecord(form);
+    }
+    // The recorded control, else the first one in tab order outside dockable windows.
+    QWidget* target() const {
+        if (last_ && last_->isEnabled() && last_->isVisible())
+            return last_;
+        for (QWidget* w = form_->nextInFocusChain(); w && w != form_; w = w->nextInFocusChain()) {
+            if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisible())
+                continue;
+            bool inDockable = false;
+            for (QWidget* p = w; p && !inDockable; p = p->parentWidget())
+                inDockable = qobject_cast<TCustomToolWindow*>(p) != nullptr;
+            if (!inDockable)
+                return w;
+        }
+        return nullptr;
+    }
+
+private:
+    QWidget* form_;
+    QPointer<QWidget> last_;
+};
+
+} // namespace
+
 TFloatParent::TFloatParent(TCustomToolWindow* window, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), window_(window) {
     setObjectName(QStringLiteral("FloatParent"));
     setMouseTracking(true);
+    if (owner)
+        FocusRecord::of(owner);
     hide();
+}
+
+void TFloatParent::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || isActiveWindow() || !parentWidget())
+        return;
+    // Leaving the floating window gives the focus back to the form's own controls.
+    if (QWidget* target = FocusRecord::of(parentWidget())->target())
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 TFloatParent::~TFloatParent() {
     delete outline_;
+    window_->floatParentDestroyed();
 }
 
 QRect TFloatParent::CaptionRect() const {

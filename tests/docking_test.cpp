@@ -13,6 +13,7 @@
 #include "platform/tform.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -402,6 +403,73 @@ TEST_F(DockForm, Refusals) {
         EXPECT_EQ(e.message(), QStringLiteral("Cannot hide a TDock"));
     }
     delete panel;
+}
+
+TEST_F(DockForm, UpdatesWaitUntilTheLastEnds) {
+    tool->BeginUpdate();
+    tool->BeginUpdate();
+    tool->SetClientWidth(200);
+    EXPECT_EQ(left->width(), 181);
+    tool->EndUpdate();
+    EXPECT_EQ(left->width(), 181);
+    tool->EndUpdate();
+    EXPECT_EQ(left->width(), 204);
+    expectAllConsistent();
+}
+
+TEST_F(DockForm, FormHidingHidesTheFloatingWindow) {
+    tool->SetDockedTo(nullptr);
+    TFloatParent* fp = tool->FloatParent();
+    ASSERT_TRUE(fp->isVisible());
+    form->hide();
+    EXPECT_FALSE(fp->isVisible());
+    form->show();
+    EXPECT_TRUE(fp->isVisible());
+    form->showMinimized();
+    QApplication::processEvents();
+    EXPECT_FALSE(fp->isVisible());
+}
+
+TEST_F(DockForm, FocusGoesBackToTheFormWhenTheFloatingWindowIsLeft) {
+    auto* first = new QLineEdit(form->ClientWidget());
+    first->show();
+    auto* field = new QLineEdit(form->ClientWidget());
+    field->show();
+    auto* inside = new QLineEdit(tool);
+    inside->show();
+    // The last control focused on the form, not the first in tab order, gets the focus back.
+    form->activateWindow();
+    field->setFocus();
+    QApplication::processEvents();
+    tool->SetDockedTo(nullptr);
+    TFloatParent* fp = tool->FloatParent();
+    fp->activateWindow();
+    inside->setFocus();
+    QApplication::processEvents();
+    // The form lost its focus control meanwhile; leaving the floating window brings it back.
+    field->clearFocus();
+    ASSERT_EQ(form->focusWidget(), nullptr);
+    form->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(!fp->isActiveWindow(), 1000);
+    EXPECT_EQ(form->focusWidget(), field);
+}
+
+TEST_F(DockForm, DeletingDockedAndFloatingWindows) {
+    auto* second = new TToolWindow(form->ClientWidget());
+    second->SetClientWidth(100);
+    second->SetClientHeight(100);
+    second->SetDockRow(1);
+    second->SetDockedTo(left);
+    EXPECT_EQ(left->width(), 181 + 104);
+    delete second;
+    QApplication::processEvents();
+    EXPECT_EQ(left->width(), 181);
+    expectAllConsistent();
+    tool->SetDockedTo(nullptr);
+    delete tool;
+    tool = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(left->width(), 0);
 }
 
 // ---- toolbars in docks ----
