@@ -68,7 +68,9 @@ QVector<toolbarlayout::Item> TCustomToolbar::items() const {
     QVector<toolbarlayout::Item> list;
     for (QWidget* w : OrderList()) {
         toolbarlayout::Item item;
-        item.visible = !w->isHidden() && alignOf(w) != kdl::alClient;
+        // A control added while the toolbar is shown counts as shown unless hidden on purpose.
+        const bool hidden = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        item.visible = !hidden && alignOf(w) != kdl::alClient;
         if (auto* sep = qobject_cast<TToolbarSep*>(w)) {
             item.separator = true;
             item.sizeHorz = sep->SizeHorz();
@@ -127,8 +129,11 @@ toolbarlayout::Result TCustomToolbar::layoutFor(TDock* dock, bool apply) const {
         const QVector<QWidget*> widgets = OrderList();
         const QPoint origin = dock ? QPoint(DockedFrame(dock).left(), DockedFrame(dock).top()) : QPoint();
         for (int i = 0; i < widgets.size(); ++i)
-            if (list[i].visible)
+            if (list[i].visible) {
                 widgets[i]->setGeometry(list[i].bounds.translated(origin));
+                if (widgets[i]->isHidden())
+                    widgets[i]->show();
+            }
         lineSeparators_ = dock ? QVector<toolbarlayout::LineSeparator>() : r.lineSeparators;
     }
     return r;

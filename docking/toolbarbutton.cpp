@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QTimer>
 
 // ---- shared hover tracking ----
@@ -156,6 +157,18 @@ void TToolbarButton::setState(TButtonState s) {
 
 void TToolbarButton::SetCaption(const QString& c) {
     caption_ = c;
+    // The character after "&" clicks the button from anywhere in its window.
+    const QKeySequence key = QKeySequence::mnemonic(c);
+    delete accelerator_;
+    accelerator_ = nullptr;
+    if (!key.isEmpty()) {
+        accelerator_ = new QShortcut(key, this);
+        accelerator_->setContext(Qt::WindowShortcut);
+        connect(accelerator_, &QShortcut::activated, this, [this] {
+            if (isEnabled() && isVisible())
+                Click();
+        });
+    }
     update();
 }
 

@@ -12,6 +12,7 @@
 #include <QRect>
 
 class QTimer;
+class QShortcut;
 
 // Where a button's picture, caption and drop-down arrow go inside its content rectangle.
 struct ButtonContent {
@@ -167,4 +168,5 @@ private:
     bool mouseInControl_ = false, dragging_ = false, inClick_ = false, menuIsDown_ = false;
     bool swallowPress_ = false;
     QTimer* repeatTimer_ = nullptr;
+    QShortcut* accelerator_ = nullptr;
 };

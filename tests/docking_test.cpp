@@ -697,6 +697,23 @@ TEST_F(Buttons, RepeatingClicksWhileHeldInside) {
     EXPECT_EQ(clicks.count(), total);
 }
 
+TEST_F(Buttons, AcceleratorClicksAnEnabledVisibleButton) {
+    TToolbarButton* b = buttons[1];
+    b->SetCaption(QStringLiteral("&Soubor"));
+    QSignalSpy clicks(b, &TToolbarButton::OnClick);
+    form->activateWindow();
+    QTRY_VERIFY(form->isActiveWindow());
+    QTest::keyClick(form, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 1);
+    b->setEnabled(false);
+    QTest::keyClick(form, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 1);
+    b->setEnabled(true);
+    b->SetCaption(QStringLiteral("Bez klávesy"));
+    QTest::keyClick(form, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
 TEST_F(Buttons, GlyphCounts) {
     struct Case {
         QSize size;
