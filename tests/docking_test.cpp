@@ -106,7 +106,8 @@ struct DockForm : ::testing::Test {
         int sum = 0;
         for (int r : rows)
             sum += r + 4;
-        EXPECT_EQ(dock->Vertical() ? dock->width() : dock->height(), windows ? sum : (dock->FixAlign() ? 1 : 0));
+        const QRect client = dock->DockClientRect();
+        EXPECT_EQ(dock->Vertical() ? client.width() : client.height(), windows ? sum : (dock->FixAlign() ? 1 : 0));
     }
     void expectAllConsistent() {
         for (TDock* d : {top, bottom, left, right})
@@ -561,6 +562,100 @@ TEST_F(ToolbarForm, SeparatorPressDragsTheToolbar) {
     drag(sep, sep->mapToGlobal(QPoint(2, 5)), bottom->mapToGlobal(QPoint(100, -3)));
     EXPECT_EQ(a->DockedTo(), bottom);
     expectAllConsistent();
+}
+
+TEST_F(ToolbarForm, BoundLinesTakeAPixelEach) {
+    makeToolbar("A", {22}, top);
+    top->SetBoundLines(TDock::TDockBoundLines(TDock::blTop | TDock::blBottom));
+    EXPECT_EQ(top->height(), 26 + 2);
+    EXPECT_EQ(top->DockClientRect(), QRect(0, 1, top->width(), 26));
+    const QImage image = top->grab().toImage();
+    EXPECT_EQ(image.pixelColor(top->width() - 1, 0), systemColor(SysColor::BtnShadow));
+    EXPECT_EQ(image.pixelColor(top->width() - 1, top->height() - 1), systemColor(SysColor::BtnHighlight));
+    // An empty dock shows none and stays at 0.
+    bottom->SetBoundLines(TDock::TDockBoundLines(TDock::blTop | TDock::blBottom));
+    EXPECT_EQ(bottom->height(), 0);
+    expectAllConsistent();
+}
+
+TEST_F(ToolbarForm, TransparentBackgroundTakesTheDockColour) {
+    QImage tile(4, 4, QImage::Format_RGB32);
+    tile.fill(QColor(255, 0, 255));
+    tile.setPixel(1, 1, qRgb(0, 0, 255));
+    top->SetBackground(QPixmap::fromImage(tile));
+    makeToolbar("A", {22}, top);
+    EXPECT_EQ(top->PreparedBackground().toImage().pixelColor(0, 0), QColor(255, 0, 255));
+    top->SetBackgroundTransparent(true);
+    const QImage prepared = top->PreparedBackground().toImage();
+    EXPECT_EQ(prepared.pixelColor(0, 0), resolveColor(top->Color()));
+    EXPECT_EQ(prepared.pixelColor(1, 1), QColor(0, 0, 255));
+    // Tiled behind the rows and through the toolbars' frames.
+    const QImage shown = top->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(41, 1), QColor(0, 0, 255));
+    EXPECT_EQ(shown.pixelColor(42, 2), resolveColor(top->Color()));
+}
+
+TEST_F(ToolbarForm, BottomDockCountsRowsFromTheFormsEdge) {
+    TToolbar* a = makeToolbar("A", {22}, bottom, 0);
+    TToolbar* b = makeToolbar("B", {22}, bottom, 1);
+    EXPECT_EQ(bottom->height(), 52);
+    EXPECT_GT(a->y(), b->y());
+    EXPECT_EQ(a->geometry().bottom(), bottom->height() - 1);
+    expectAllConsistent();
+    // Dropped at the outer edge (the top of a bottom dock): a new outermost row.
+    TToolbar* c = makeToolbar("C", {22}, top);
+    drag(c, c->mapToGlobal(QPoint(4, 10)), bottom->mapToGlobal(QPoint(300, -1)));
+    EXPECT_EQ(c->DockedTo(), bottom);
+    EXPECT_EQ(c->DockRow(), 2);
+    EXPECT_LT(c->y(), b->y());
+    expectAllConsistent();
+}
+
+TEST_F(ToolbarForm, FloatingToolbarResizeStepsThroughWrapWidths) {
+    TToolbar* a = makeToolbar("A", {22, 22, 22, 22}, top);
+    a->SetDockedTo(nullptr);
+    TFloatParent* fp = a->FloatParent();
+    EXPECT_EQ(a->height(), 25);
+    const QPoint edge = fp->mapToGlobal(QPoint(fp->width() - 2, fp->height() / 2));
+    ASSERT_EQ(fp->HitTest(fp->mapFromGlobal(edge)), TFloatParent::HitRight);
+    drag(fp, edge, edge - QPoint(40, 0));
+    // Two buttons a line now: 4 + 46 + 4 wide at most, two lines.
+    EXPECT_GT(a->FloatRightX(), 0);
+    EXPECT_LE(a->width(), 4 * 23 + 8 - 40);
+    EXPECT_EQ(a->height(), 2 + 22 + 22 + 1);
+    EXPECT_EQ(fp->size(), a->OuterSizeFor(nullptr));
+}
+
+TEST(DragOutlinePattern, HalftoneAlternatesEveryPixel) {
+    const QImage h = DragOutline::halftone();
+    ASSERT_EQ(h.size(), QSize(8, 8));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            EXPECT_NE(h.pixel(x, y), h.pixel((x + 1) % 8, y));
+            EXPECT_NE(h.pixel(x, y), h.pixel(x, (y + 1) % 8));
+        }
+    DragOutline outline;
+    outline.showFrame(QRect(10, 10, 50, 30), 3);
+    EXPECT_EQ(outline.geometry(), QRect(10, 10, 50, 30));
+    EXPECT_TRUE(outline.mask().contains(QPoint(1, 1)));
+    EXPECT_FALSE(outline.mask().contains(QPoint(10, 10)));
+    EXPECT_TRUE(outline.mask().contains(QPoint(48, 28)));
+}
+
+TEST_F(DockForm, FloatingCaptionBar) {
+    tool->SetCloseButton(true);
+    tool->SetDockedTo(nullptr);
+    TFloatParent* fp = tool->FloatParent();
+    EXPECT_EQ(fp->CaptionRect(), QRect(4, 4, fp->width() - 8, 16));
+    EXPECT_EQ(fp->CloseButtonRect(), QRect(fp->width() - 4 - 16, 4, 16, 16));
+    EXPECT_EQ(tool->geometry(), QRect(4, 20, 177, 200));
+    const QImage image = fp->grab().toImage();
+    // Caption colour at the bar's right end before the close button, below any text.
+    EXPECT_EQ(image.pixelColor(fp->CloseButtonRect().left() - 1, 4), systemColor(SysColor::ActiveCaption));
+    tool->SetHideWhenInactive(false);
+    tool->UpdateFloatingVisibility(false);
+    EXPECT_EQ(fp->grab().toImage().pixelColor(fp->CloseButtonRect().left() - 1, 4),
+              systemColor(SysColor::InactiveCaption));
 }
 
 // ---- toolbar buttons ----
