@@ -110,6 +110,9 @@ toolbarlayout::Result TCustomToolbar::layoutFor(TDock* dock, bool apply) const {
         blanks.append(sep && sep->Blank());
     }
     toolbarlayout::Result r = toolbarlayout::layout(list, o, blanks);
+    // A control filling the toolbar (the menu bar's) needs at least its own size.
+    if (QWidget* filler = clientFiller(); filler && !filler->isHidden())
+        r.clientSize = r.clientSize.expandedTo(filler->sizeHint());
     if (dock) {
         // Docked: as thick as the row, and as long as the dock when full-size.
         const QMargins frame = DockedFrame(dock);

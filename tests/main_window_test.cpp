@@ -166,6 +166,16 @@ TEST_F(MainWindow, DocksHoldTheMenuBarAndTheTreeWindow) {
     toolWindow->ToggleDocked();
     EXPECT_EQ(toolWindow->DockedTo(), leftDock);
     EXPECT_EQ(leftDock->width(), 181);
+
+    // The menu bar floats with its whole bar showing, and docks back full width.
+    menuBar->SetDockedTo(nullptr);
+    EXPECT_EQ(topDock->height(), 0);
+    EXPECT_GE(menuBar->Bar()->width(), menuBar->Bar()->sizeHint().width());
+    EXPECT_TRUE(menuBar->Bar()->isVisible());
+    menuBar->ToggleDocked();
+    EXPECT_EQ(menuBar->DockedTo(), topDock);
+    EXPECT_EQ(menuBar->width(), topDock->width());
+    EXPECT_GT(topDock->height(), 8);
 }
 
 TEST_F(MainWindow, StartUpShowsTopicZeroAndItsCaption) {
