@@ -132,7 +132,7 @@ TToolbarButton::TToolbarButton(QWidget* parent) : TCustomControl(parent) {
     ButtonHoverTracker::addButton();
     setClickOnRelease(false);
     setMouseTracking(true);
-    resize(23, 22);
+    resize(22, 23);
 }
 
 TToolbarButton::~TToolbarButton() {

@@ -746,7 +746,7 @@ TEST_F(Buttons, ComboArrowPartOpensTheMenuAndTheClosingClickIsSwallowed) {
     TToolbarButton* b = buttons[0];
     b->SetDropdownMenu(menu);
     b->SetDropdownCombo(true);
-    EXPECT_EQ(b->width(), 23 + 11);
+    EXPECT_EQ(b->width(), 22 + 11);
     QSignalSpy clicks(b, &TToolbarButton::OnClick);
     QSignalSpy popups(menu, &TPopupMenu::OnPopup);
     click(b, QPoint(5, 5));
@@ -807,6 +807,43 @@ TEST_F(Buttons, AcceleratorClicksAnEnabledVisibleButton) {
     b->SetCaption(QStringLiteral("Bez klávesy"));
     QTest::keyClick(form, Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(Buttons, BorderFollowsHoverPressAndDown) {
+    TToolbarButton* b = buttons[0];
+    EXPECT_EQ(b->size(), QSize(22, 23));
+    const QColor face = resolveColor(b->Color()), light = systemColor(SysColor::BtnHighlight),
+                 shadow = systemColor(SysColor::BtnShadow);
+    const auto corner = [&] { return b->grab().toImage().pixelColor(0, 0); };
+    const auto farCorner = [&] { return b->grab().toImage().pixelColor(b->width() - 1, b->height() - 1); };
+    // Flat: no border until the pointer is over it.
+    EXPECT_EQ(corner(), face);
+    QCursor::setPos(b->mapToGlobal(QPoint(5, 5)));
+    mouse(b, QEvent::MouseMove, b->mapToGlobal(QPoint(5, 5)), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(corner(), light);
+    EXPECT_EQ(farCorner(), shadow);
+    press(b);
+    EXPECT_EQ(corner(), shadow);
+    EXPECT_EQ(farCorner(), light);
+    release(b);
+    // Down in a group, pointer away: sunken with the checker inside.
+    b->SetGroupIndex(3);
+    b->SetDown(true);
+    QCursor::setPos(QPoint(790, 790));
+    QTRY_VERIFY_WITH_TIMEOUT(!b->MouseInControl(), 1000);
+    const QImage image = b->grab().toImage();
+    EXPECT_EQ(image.pixelColor(0, 0), shadow);
+    const QColor a = image.pixelColor(5, 5), c = image.pixelColor(6, 5);
+    EXPECT_NE(a, c);
+    EXPECT_TRUE((a == face && c == light) || (a == light && c == face));
+    // Not flat: raised outer and inner edges when up.
+    TToolbarButton* plain = buttons[1];
+    plain->SetFlat(false);
+    const QImage raised = plain->grab().toImage();
+    EXPECT_EQ(raised.pixelColor(0, 0), systemColor(SysColor::Light3D));
+    EXPECT_EQ(raised.pixelColor(1, 1), light);
+    EXPECT_EQ(raised.pixelColor(plain->width() - 1, 5), systemColor(SysColor::DkShadow3D));
+    EXPECT_EQ(raised.pixelColor(plain->width() - 2, 5), shadow);
 }
 
 TEST_F(Buttons, GlyphCounts) {
