@@ -11,7 +11,7 @@
 #include <QScreen>
 
 DockDrag::DockDrag(TCustomToolWindow* window, const QPoint& cursor, bool ctrl)
-    : QObject(window), window_(window), outline_(new DragOutline) {
+    : QObject(window), window_(window), outline_(new DragOutline(window)) {
     QVector<DragController::Target> targets;
     if (TForm* form = window->OwnerForm()) {
         const QList<TDock*> docks = form->findChildren<TDock*>();

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWindow>
 #include <QRegion>
 
 DragController::DragController(const QPoint& cursor, const QRect& windowRect, const QSize& floatingSize,
@@ -65,12 +66,16 @@ void DragController::update() {
         outline_ = docklayout::keepFloatingOutline(outline_, workArea_, frame_, caption_);
 }
 
-DragOutline::DragOutline()
+DragOutline::DragOutline(QWidget* owner)
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
                            Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setObjectName(QStringLiteral("DragOutline"));
+    if (owner && owner->window()->windowHandle()) {
+        create();
+        windowHandle()->setTransientParent(owner->window()->windowHandle());
+    }
 }
 
 QImage DragOutline::halftone() {

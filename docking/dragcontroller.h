@@ -64,7 +64,9 @@ private:
 // pattern.
 class DragOutline : public QWidget {
 public:
-    DragOutline();
+    // `owner`: the window the outline belongs to (its position is relative to
+    // that window where the window system places popups so, as under Wayland).
+    explicit DragOutline(QWidget* owner = nullptr);
     void showFrame(const QRect& rect, int thickness);
     QRect frameRect() const { return rect_; }
     int thickness() const { return thickness_; }

@@ -201,7 +201,7 @@ void TFloatParent::mousePressEvent(QMouseEvent* event) {
         sizing_ = hit;
         pressPos_ = event->globalPosition().toPoint();
         startRect_ = geometry();
-        outline_ = new DragOutline;
+        outline_ = new DragOutline(this);
         outline_->showFrame(startRect_, window_->FloatingBorder());
         grabMouse();
         grabKeyboard();
