@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -64,7 +65,17 @@ TFloatParent::TFloatParent(TCustomToolWindow* window, QWidget* owner)
 
 void TFloatParent::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || isActiveWindow() || !parentWidget())
+    if (event->type() != QEvent::ActivationChange || !parentWidget())
+        return;
+    // While the floating window is active its form's title bar looks active too.
+    // (After the form has handled its own activation change, which comes in either order.)
+    QTimer::singleShot(0, this, [this] {
+        if (auto* form = qobject_cast<TForm*>(parentWidget())) {
+            TNcActivateEvent look(isActiveWindow() || form->isActiveWindow());
+            QCoreApplication::sendEvent(form, &look);
+        }
+    });
+    if (isActiveWindow())
         return;
     // Leaving the floating window gives the focus back to the form's own controls.
     if (QWidget* target = FocusRecord::of(parentWidget())->target())

@@ -450,6 +450,8 @@ TEST_F(DockForm, FocusGoesBackToTheFormWhenTheFloatingWindowIsLeft) {
     // The form lost its focus control meanwhile; leaving the floating window brings it back.
     field->clearFocus();
     ASSERT_EQ(form->focusWidget(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(fp->isActiveWindow(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(form->IsActive(), 1000); // the form's title bar stays active
     form->activateWindow();
     QTRY_VERIFY_WITH_TIMEOUT(!fp->isActiveWindow(), 1000);
     EXPECT_EQ(form->focusWidget(), field);
