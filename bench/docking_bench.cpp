@@ -35,7 +35,10 @@ void BM_ArrangeBarsArithmetic(benchmark::State& state) {
         benchmark::DoNotOptimize(docklayout::arrangeBars(bars, 800, false, false, false).thickness);
     }
 }
-BENCHMARK(BM_ArrangeBarsArithmetic)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ArrangeBarsArithmetic)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 struct DockWithBars {
     TForm form;

@@ -1,7 +1,7 @@
 #include "docking/dock.h"
 
-#include "docking/docklayout.h"
 #include "docking/dockdrag.h"
+#include "docking/docklayout.h"
 #include "docking/floatparent.h"
 #include "docking/toolbarbutton.h"
 #include "platform/alignlayout.h"
@@ -125,7 +125,8 @@ void TDock::SetLimitToOneRow(bool on) {
 
 void TDock::SetPosition(TDockPosition p) {
     if (p != position_ && !DockList().isEmpty())
-        throw EInvalidOperation(QStringLiteral("Cannot change Position of a TDock if it already contains controls"));
+        throw EInvalidOperation(
+            QStringLiteral("Cannot change Position of a TDock if it already contains controls"));
     position_ = p;
     static const kdl::TAlign aligns[] = {kdl::alTop, kdl::alBottom, kdl::alLeft, kdl::alRight};
     SetAlign(aligns[p]);
@@ -202,19 +203,19 @@ void TDock::ArrangeBars() {
         bars.append(b);
     }
     const QMargins current = boundMargins();
-    const int length = vertical ? height() - current.top() - current.bottom()
-                                : width() - current.left() - current.right();
+    const int length =
+        vertical ? height() - current.top() - current.bottom() : width() - current.left() - current.right();
     QVector<docklayout::Bar>& ordered = bars;
     const docklayout::Arrangement a =
         docklayout::arrangeBars(ordered, std::max(0, length), vertical, limitToOneRow_, fixAlign_);
     rowSizes_ = a.rowSizes;
 
     // New thickness first, so that the bound lines and the client area are known.
-    const QMargins lines = a.thickness >= 2 ? QMargins(boundLines_.testFlag(blLeft) ? 1 : 0,
-                                                       boundLines_.testFlag(blTop) ? 1 : 0,
-                                                       boundLines_.testFlag(blRight) ? 1 : 0,
-                                                       boundLines_.testFlag(blBottom) ? 1 : 0)
-                                            : QMargins();
+    const QMargins lines =
+        a.thickness >= 2
+            ? QMargins(boundLines_.testFlag(blLeft) ? 1 : 0, boundLines_.testFlag(blTop) ? 1 : 0,
+                       boundLines_.testFlag(blRight) ? 1 : 0, boundLines_.testFlag(blBottom) ? 1 : 0)
+            : QMargins();
     const int total = a.thickness + (vertical ? lines.left() + lines.right() : lines.top() + lines.bottom());
     const QSize oldSize = size();
     if (vertical && width() != total)
@@ -311,7 +312,8 @@ TCustomToolWindow::TCustomToolWindow(QWidget* parent) : TCustomControl(parent) {
         if (!form)
             throw EInvalidOperation(QStringLiteral("Tool windows must be owned by a form"));
         if (!qobject_cast<TDock*>(parent) && !isFormArea(parent))
-            throw EInvalidOperation(QStringLiteral("A tool window can only be placed on a TDock or directly on the form"));
+            throw EInvalidOperation(
+                QStringLiteral("A tool window can only be placed on a TDock or directly on the form"));
     }
     setAttribute(Qt::WA_OpaquePaintEvent);
     floatParent_ = new TFloatParent(this, formOf(parent));
@@ -380,9 +382,10 @@ void TCustomToolWindow::AfterLoad() {
             SetDockedTo(dock);
         else if (TForm* form = OwnerForm()) {
             // A floating window's stored place is relative to its form.
-            floatingPos_ = docklayout::pullIntoWorkArea(
-                               QRect(form->mapToGlobal(floatingPos_), OuterSizeFor(nullptr)), workArea(), true)
-                               .topLeft();
+            floatingPos_ =
+                docklayout::pullIntoWorkArea(QRect(form->mapToGlobal(floatingPos_), OuterSizeFor(nullptr)),
+                                             workArea(), true)
+                    .topLeft();
             SetDockedTo(nullptr);
         }
     }
@@ -660,7 +663,8 @@ void TCustomToolWindow::paintDockedFrame(QPainter& p) {
     const TDock* dock = dockedTo_;
     const bool backgroundShows = dock && dock->BackgroundOnToolbars() && !dock->Background().isNull();
     if (backgroundShows)
-        p.drawTiledPixmap(r, dock->PreparedBackground(), mapTo(dock, QPoint(0, 0)) - dock->DockClientRect().topLeft());
+        p.drawTiledPixmap(r, dock->PreparedBackground(),
+                          mapTo(dock, QPoint(0, 0)) - dock->DockClientRect().topLeft());
     else
         p.fillRect(r, face);
     if (!dock)
@@ -685,7 +689,6 @@ void TCustomToolWindow::paintDockedFrame(QPainter& p) {
             p.drawPoint(bar.left() + 1, bar.bottom());
     }
     if (!backgroundShows) {
-        const QRect client = ClientRect();
         if (vertical) {
             p.fillRect(QRect(2, 2, r.width() - 4, 2), face);
             p.fillRect(QRect(2, 10, r.width() - 4, 1), face);
@@ -693,7 +696,6 @@ void TCustomToolWindow::paintDockedFrame(QPainter& p) {
             p.fillRect(QRect(2, 2, 2, r.height() - 4), face);
             p.fillRect(QRect(10, 2, 1, r.height() - 4), face);
         }
-        Q_UNUSED(client);
     }
 }
 

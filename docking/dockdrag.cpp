@@ -15,7 +15,8 @@ DockDrag::DockDrag(TCustomToolWindow* window, const QPoint& cursor, bool ctrl)
     QVector<DragController::Target> targets;
     if (TForm* form = window->OwnerForm()) {
         const QList<TDock*> docks = form->findChildren<TDock*>();
-        static const TDock::TDockPosition order[] = {TDock::dpTop, TDock::dpBottom, TDock::dpLeft, TDock::dpRight};
+        static const TDock::TDockPosition order[] = {TDock::dpTop, TDock::dpBottom, TDock::dpLeft,
+                                                     TDock::dpRight};
         for (TDock::TDockPosition position : order) {
             if (!window->DockableTo().testFlag(TCustomToolWindow::TDockableToValue(1 << position)))
                 continue;
@@ -33,8 +34,9 @@ DockDrag::DockDrag(TCustomToolWindow* window, const QPoint& cursor, bool ctrl)
                                               : window->FloatParent()->geometry();
     const QScreen* screen = QGuiApplication::primaryScreen();
     controller_ = std::make_unique<DragController>(
-        cursor, windowRect, window->OuterSizeFor(nullptr), targets, screen ? screen->availableGeometry() : QRect(),
-        window->FloatingBorder(), window->FloatingFrame().top() - window->FloatingBorder(), ctrl);
+        cursor, windowRect, window->OuterSizeFor(nullptr), targets,
+        screen ? screen->availableGeometry() : QRect(), window->FloatingBorder(),
+        window->FloatingFrame().top() - window->FloatingBorder(), ctrl);
     controller_->requestDock = [this](int i) {
         bool accept = true;
         if (TDock* dock = docks_.value(i))

@@ -12,8 +12,9 @@ constexpr int kMinRow = 8;
 constexpr int kFrame = 4;
 
 void sortBars(QVector<Bar>& bars) {
-    std::stable_sort(bars.begin(), bars.end(),
-                     [](const Bar& a, const Bar& b) { return a.row != b.row ? a.row < b.row : a.pos < b.pos; });
+    std::stable_sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) {
+        return a.row != b.row ? a.row < b.row : a.pos < b.pos;
+    });
 }
 
 int highestRow(const QVector<Bar>& bars) {
@@ -24,7 +25,8 @@ int highestRow(const QVector<Bar>& bars) {
 }
 } // namespace
 
-Arrangement arrangeBars(QVector<Bar>& bars, int clientLength, bool vertical, bool limitToOneRow, bool fixAlign) {
+Arrangement arrangeBars(QVector<Bar>& bars, int clientLength, bool vertical, bool limitToOneRow,
+                        bool fixAlign) {
     Arrangement result;
     if (bars.isEmpty()) {
         result.thickness = fixAlign ? 1 : 0;
@@ -110,7 +112,8 @@ Arrangement arrangeBars(QVector<Bar>& bars, int clientLength, bool vertical, boo
                 continue;
             b.pos = std::max(b.pos, running);
             const int length = b.fullSize ? clientLength : b.length;
-            b.bounds = vertical ? QRect(offset, b.pos, thickness, length) : QRect(b.pos, offset, length, thickness);
+            b.bounds =
+                vertical ? QRect(offset, b.pos, thickness, length) : QRect(b.pos, offset, length, thickness);
             running = b.pos + length;
         }
         offset += used[row] ? std::max(kMinRow, thickness) : kMinRow;
@@ -119,7 +122,8 @@ Arrangement arrangeBars(QVector<Bar>& bars, int clientLength, bool vertical, boo
     return result;
 }
 
-int dropRow(const QVector<int>& rowSizes, const QVector<int>& rowCounts, int centre, bool fullSize, bool* newRow) {
+int dropRow(const QVector<int>& rowSizes, const QVector<int>& rowCounts, int centre, bool fullSize,
+            bool* newRow) {
     constexpr int kGap = 5;
     int boundary = 0;
     for (int row = 0; row < rowSizes.size(); ++row) {

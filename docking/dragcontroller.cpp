@@ -4,12 +4,12 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QWindow>
 #include <QRegion>
+#include <QWindow>
 
 DragController::DragController(const QPoint& cursor, const QRect& windowRect, const QSize& floatingSize,
-                               QVector<Target> targets, const QRect& workArea, int floatingFrame, int captionHeight,
-                               bool noDock)
+                               QVector<Target> targets, const QRect& workArea, int floatingFrame,
+                               int captionHeight, bool noDock)
     : cursor_(cursor), grab_(cursor - windowRect.topLeft()), oldSize_(windowRect.size()),
       floatingSize_(floatingSize), targets_(std::move(targets)), workArea_(workArea), frame_(floatingFrame),
       caption_(captionHeight), noDock_(noDock) {

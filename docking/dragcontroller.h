@@ -25,8 +25,9 @@ public:
     enum class State { Dragging, Accepted, Cancelled };
 
     // `windowRect` is the window's outer rectangle on the screen when grabbed.
-    DragController(const QPoint& cursor, const QRect& windowRect, const QSize& floatingSize, QVector<Target> targets,
-                   const QRect& workArea, int floatingFrame, int captionHeight, bool noDock);
+    DragController(const QPoint& cursor, const QRect& windowRect, const QSize& floatingSize,
+                   QVector<Target> targets, const QRect& workArea, int floatingFrame, int captionHeight,
+                   bool noDock);
 
     // Asked before a dock becomes the target; false refuses it.
     std::function<bool(int target)> requestDock;

@@ -27,7 +27,8 @@ public:
         });
     }
     static FocusRecord* of(QWidget* form) {
-        if (auto* r = form->findChild<FocusRecord*>(QStringLiteral("FloatingFocusRecord"), Qt::FindDirectChildrenOnly))
+        if (auto* r = form->findChild<FocusRecord*>(QStringLiteral("FloatingFocusRecord"),
+                                                    Qt::FindDirectChildrenOnly))
             return r;
         return new FocusRecord(form);
     }
@@ -204,7 +205,8 @@ void TFloatParent::mousePressEvent(QMouseEvent* event) {
         return;
     case HitCaption:
     case HitClient:
-        window_->BeginDrag(event->globalPosition().toPoint(), event->modifiers().testFlag(Qt::ControlModifier));
+        window_->BeginDrag(event->globalPosition().toPoint(),
+                           event->modifiers().testFlag(Qt::ControlModifier));
         return;
     case HitNone:
         return;

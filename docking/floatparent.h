@@ -12,8 +12,20 @@ class DragOutline;
 class TFloatParent : public QWidget {
     Q_OBJECT
 public:
-    enum Hit { HitNone, HitClient, HitCaption, HitClose, HitLeft, HitRight, HitTop, HitBottom,
-               HitTopLeft, HitTopRight, HitBottomLeft, HitBottomRight };
+    enum Hit {
+        HitNone,
+        HitClient,
+        HitCaption,
+        HitClose,
+        HitLeft,
+        HitRight,
+        HitTop,
+        HitBottom,
+        HitTopLeft,
+        HitTopRight,
+        HitBottomLeft,
+        HitBottomRight
+    };
 
     TFloatParent(TCustomToolWindow* window, QWidget* owner);
     ~TFloatParent() override;

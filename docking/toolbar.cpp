@@ -159,9 +159,9 @@ void TCustomToolbar::doArrange() {
         layout->setContentsMargins(dock ? DockedFrame(dock) : QMargins());
     if (dock) {
         const QSize outer = OuterSizeFor(dock);
-        if (!dock->arranging_ && (FullSize() ? (dock->Vertical() ? outer.width() != width()
-                                                                  : outer.height() != height())
-                                             : outer != size()))
+        if (!dock->arranging_ &&
+            (FullSize() ? (dock->Vertical() ? outer.width() != width() : outer.height() != height())
+                        : outer != size()))
             dock->ArrangeBars();
     } else {
         placeFloating();
@@ -174,11 +174,12 @@ void TCustomToolbar::AfterLoad() {
     const bool vertical = DockedTo() ? DockedTo()->Vertical()
                                      : (qobject_cast<TDock*>(parentWidget()) &&
                                         static_cast<TDock*>(parentWidget())->Vertical());
-    std::stable_sort(order_.begin(), order_.end(), [vertical](const QPointer<QWidget>& a, const QPointer<QWidget>& b) {
-        if (!a || !b)
-            return false;
-        return vertical ? a->y() < b->y() : a->x() < b->x();
-    });
+    std::stable_sort(order_.begin(), order_.end(),
+                     [vertical](const QPointer<QWidget>& a, const QPointer<QWidget>& b) {
+                         if (!a || !b)
+                             return false;
+                         return vertical ? a->y() < b->y() : a->x() < b->x();
+                     });
     TCustomToolWindow::AfterLoad();
 }
 

@@ -6,7 +6,6 @@
 #include "docking/dock.h"
 #include "docking/toolbarlayout.h"
 
-
 class TToolbarSep;
 
 class TCustomToolbar : public TCustomToolWindow {

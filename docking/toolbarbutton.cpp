@@ -48,10 +48,11 @@ private:
     ButtonHoverTracker() {
         timer.setInterval(125);
         QObject::connect(&timer, &QTimer::timeout, this, [this] { check(); });
-        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
-            if (s != Qt::ApplicationActive && under && !under->ShowBorderWhenInactive())
-                under->leaveHover();
-        });
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                         [this](Qt::ApplicationState s) {
+                             if (s != Qt::ApplicationActive && under && !under->ShowBorderWhenInactive())
+                                 under->leaveHover();
+                         });
     }
     static inline ButtonHoverTracker* instance_ = nullptr;
     static inline int count_ = 0;
@@ -77,7 +78,8 @@ ButtonContent layoutButtonContent(const QSize& size, const QSize& glyph, const Q
     const bool horizontal = layout == GlyphLayout::Left || layout == GlyphLayout::Right;
     const int W = size.width(), H = size.height();
     const int S = horizontal ? W : H;
-    const int total = horizontal ? glyph.width() + caption.width() + a.width() : glyph.height() + caption.height();
+    const int total =
+        horizontal ? glyph.width() + caption.width() + a.width() : glyph.height() + caption.height();
     if (!hasGlyph || !hasCaption)
         spacing = spacing == -1 && margin == -1 ? -1 : 0;
     if (margin == -1 && spacing == -1) {
@@ -493,7 +495,8 @@ QImage TToolbarButton::DisabledPicture(const QImage& source, bool oldStyle) {
             return c == 0;
         return c != transparent && c != 0xFFFFFF && c != 0xC0C0C0;
     };
-    const QRgb light = systemColor(SysColor::BtnHighlight).rgb(), shadow = systemColor(SysColor::BtnShadow).rgb();
+    const QRgb light = systemColor(SysColor::BtnHighlight).rgb(),
+               shadow = systemColor(SysColor::BtnShadow).rgb();
     for (int pass = 0; pass < 2; ++pass) {
         const int d = pass == 0 ? 1 : 0;
         for (int y = 0; y < cell.height(); ++y)
@@ -576,12 +579,17 @@ void TToolbarButton::paintEvent(QPaintEvent*) {
             if (!glyphSize.isEmpty() && sideways)
                 w -= glyphSize.width() + sp;
             w -= 2 * side;
-            textSize = p.fontMetrics().boundingRect(QRect(0, 0, std::max(1, w), 10000), Qt::TextWordWrap, text).size();
+            textSize = p.fontMetrics()
+                           .boundingRect(QRect(0, 0, std::max(1, w), 10000), Qt::TextWordWrap, text)
+                           .size();
         } else {
-            textSize = p.fontMetrics().boundingRect(QRect(0, 0, std::max(1, w), 10000), Qt::TextSingleLine, text).size();
+            textSize = p.fontMetrics()
+                           .boundingRect(QRect(0, 0, std::max(1, w), 10000), Qt::TextSingleLine, text)
+                           .size();
         }
     }
-    static const GlyphLayout layouts[] = {GlyphLayout::Left, GlyphLayout::Right, GlyphLayout::Top, GlyphLayout::Bottom};
+    static const GlyphLayout layouts[] = {GlyphLayout::Left, GlyphLayout::Right, GlyphLayout::Top,
+                                          GlyphLayout::Bottom};
     const ButtonContent c =
         layoutButtonContent(content.size(), glyphSize, textSize, arrow, layouts[layout_], margin_, spacing_);
     const QPoint origin = content.topLeft() + QPoint(shift, shift);

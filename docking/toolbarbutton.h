@@ -20,8 +20,8 @@ struct ButtonContent {
 };
 enum class GlyphLayout { Left, Right, Top, Bottom };
 // `contentSize` is the content rectangle's size; positions are relative to it.
-ButtonContent layoutButtonContent(const QSize& contentSize, const QSize& glyph, const QSize& caption, bool arrow,
-                                  GlyphLayout layout, int margin, int spacing);
+ButtonContent layoutButtonContent(const QSize& contentSize, const QSize& glyph, const QSize& caption,
+                                  bool arrow, GlyphLayout layout, int margin, int spacing);
 
 class TToolbarButton : public TCustomControl {
     Q_OBJECT
@@ -69,35 +69,62 @@ public:
     int GroupIndex() const { return groupIndex_; }
     void SetGroupIndex(int index);
     TButtonDisplayMode DisplayMode() const { return displayMode_; }
-    void SetDisplayMode(TButtonDisplayMode m) { displayMode_ = m; update(); }
+    void SetDisplayMode(TButtonDisplayMode m) {
+        displayMode_ = m;
+        update();
+    }
     bool Down() const { return down_; }
     void SetDown(bool on);
     bool DropdownArrow() const { return dropdownArrow_; }
-    void SetDropdownArrow(bool on) { dropdownArrow_ = on; update(); }
+    void SetDropdownArrow(bool on) {
+        dropdownArrow_ = on;
+        update();
+    }
     bool DropdownCombo() const { return dropdownCombo_; }
     void SetDropdownCombo(bool on);
     TPopupMenu* DropdownMenu() const { return menu_; }
     void SetDropdownMenu(TPopupMenu* menu);
     bool Flat() const { return flat_; }
-    void SetFlat(bool on) { flat_ = on; update(); }
+    void SetFlat(bool on) {
+        flat_ = on;
+        update();
+    }
     QPixmap Glyph() const { return glyph_; }
     void SetGlyph(const QPixmap& glyph);
     QPixmap GlyphMask() const { return glyphMask_; }
-    void SetGlyphMask(const QPixmap& mask) { glyphMask_ = mask; update(); }
+    void SetGlyphMask(const QPixmap& mask) {
+        glyphMask_ = mask;
+        update();
+    }
     TButtonLayout Layout() const { return layout_; }
-    void SetLayout(TButtonLayout l) { layout_ = l; update(); }
+    void SetLayout(TButtonLayout l) {
+        layout_ = l;
+        update();
+    }
     int Margin() const { return margin_; }
-    void SetMargin(int m) { margin_ = m; update(); }
+    void SetMargin(int m) {
+        margin_ = m;
+        update();
+    }
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int r) { modalResult_ = r; }
     bool NoBorder() const { return noBorder_; }
-    void SetNoBorder(bool on) { noBorder_ = on; update(); }
+    void SetNoBorder(bool on) {
+        noBorder_ = on;
+        update();
+    }
     int NumGlyphs() const { return numGlyphs_; }
     void SetNumGlyphs(int n);
     bool OldDisabledStyle() const { return oldDisabledStyle_; }
-    void SetOldDisabledStyle(bool on) { oldDisabledStyle_ = on; update(); }
+    void SetOldDisabledStyle(bool on) {
+        oldDisabledStyle_ = on;
+        update();
+    }
     bool Opaque() const { return opaque_; }
-    void SetOpaque(bool on) { opaque_ = on; update(); }
+    void SetOpaque(bool on) {
+        opaque_ = on;
+        update();
+    }
     bool Repeating() const { return repeating_; }
     void SetRepeating(bool on) { repeating_ = on; }
     int RepeatDelay() const { return repeatDelay_; }
@@ -107,9 +134,15 @@ public:
     bool ShowBorderWhenInactive() const { return showBorderWhenInactive_; }
     void SetShowBorderWhenInactive(bool on) { showBorderWhenInactive_ = on; }
     int Spacing() const { return spacing_; }
-    void SetSpacing(int s) { spacing_ = s; update(); }
+    void SetSpacing(int s) {
+        spacing_ = s;
+        update();
+    }
     bool WordWrap() const { return wordWrap_; }
-    void SetWordWrap(bool on) { wordWrap_ = on; update(); }
+    void SetWordWrap(bool on) {
+        wordWrap_ = on;
+        update();
+    }
 
     TButtonState State() const { return state_; }
     bool MouseInControl() const { return mouseInControl_; }

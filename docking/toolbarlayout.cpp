@@ -72,7 +72,8 @@ Result layout(QVector<Item>& items, const Options& o, const QVector<bool>& blank
         for (int i : group)
             if (!items[i].separator)
                 groupLength += along(items[i].size, o.vertical);
-        const bool fits = alongPos + groupLength + endMargin <= limit && !(o.floating && previousWrappedInside);
+        const bool fits =
+            alongPos + groupLength + endMargin <= limit && !(o.floating && previousWrappedInside);
         if (g > 0 && !fits) {
             acrossPos += t + kLineGap;
             alongPos = startMargin;
@@ -92,7 +93,8 @@ Result layout(QVector<Item>& items, const Options& o, const QVector<bool>& blank
             Item& item = items[i];
             if (item.separator) {
                 const int len = o.vertical ? item.sizeVert : item.sizeHorz;
-                item.bounds = o.vertical ? QRect(acrossPos, alongPos, t, len) : QRect(alongPos, acrossPos, len, t);
+                item.bounds =
+                    o.vertical ? QRect(acrossPos, alongPos, t, len) : QRect(alongPos, acrossPos, len, t);
                 alongPos += len;
                 previousSeparator = i;
             } else {
@@ -110,7 +112,6 @@ Result layout(QVector<Item>& items, const Options& o, const QVector<bool>& blank
             longest = std::max(longest, alongPos);
         }
     }
-    // A separator that ended up last keeps its place but adds nothing past the controls.
     const int lengthAlong = longest + endMargin;
     const int thickAcross = acrossPos + t + lastLineMargin;
     result.clientSize = o.vertical ? QSize(thickAcross, lengthAlong) : QSize(lengthAlong, thickAcross);

@@ -12,10 +12,10 @@ namespace toolbarlayout {
 struct Item {
     bool separator = false;
     bool visible = true;
-    QSize size;           // a control's own size
-    int sizeHorz = 6;     // a separator's length in a horizontal line
-    int sizeVert = 6;     // and in a vertical one
-    QRect bounds;         // filled by the layout
+    QSize size;       // a control's own size
+    int sizeHorz = 6; // a separator's length in a horizontal line
+    int sizeVert = 6; // and in a vertical one
+    QRect bounds;     // filled by the layout
 };
 
 struct LineSeparator {

@@ -17,7 +17,8 @@ void check(bool ok) {
         std::abort();
 }
 
-void checkDock(const QVector<docklayout::Bar>& bars, const docklayout::Arrangement& a, int length, bool vertical) {
+void checkDock(const QVector<docklayout::Bar>& bars, const docklayout::Arrangement& a, int length,
+               bool vertical) {
     std::map<int, int> rowEnd;
     int offset = 0;
     QVector<int> offsets;
@@ -131,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         for (auto& bar : bars)
             bar.id = 0;
-        const docklayout::Arrangement arrangement = docklayout::arrangeBars(bars, length, vertical, oneRow, false);
+        const docklayout::Arrangement arrangement =
+            docklayout::arrangeBars(bars, length, vertical, oneRow, false);
         checkDock(bars, arrangement, length, vertical);
         QVector<toolbarlayout::Item> laid = items;
         const toolbarlayout::Result result = toolbarlayout::layout(laid, options);

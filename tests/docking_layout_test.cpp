@@ -70,8 +70,8 @@ void expectInvariants(const QVector<Bar>& bars, const docklayout::Arrangement& a
         EXPECT_LT(b.row, a.rowSizes.size());
 }
 
-docklayout::Arrangement arrange(QVector<Bar>& bars, int length = 500, bool vertical = false, bool oneRow = false,
-                                bool fixAlign = false) {
+docklayout::Arrangement arrange(QVector<Bar>& bars, int length = 500, bool vertical = false,
+                                bool oneRow = false, bool fixAlign = false) {
     const docklayout::Arrangement a = docklayout::arrangeBars(bars, length, vertical, oneRow, fixAlign);
     expectInvariants(bars, a, length, vertical);
     return a;
@@ -106,25 +106,80 @@ TEST(DockLayout, Cases) {
         int thickness;
     };
     const Case cases[] = {
-        {"overlapping positions laid end to end", {bar(0, 10, 50, 22), bar(0, 30, 40, 22)}, 500, false, false,
-         {0, 0}, {10, 60}, 26},
-        {"sorted by row then position", {bar(1, 0, 30, 10), bar(0, 100, 30, 20), bar(0, 5, 30, 22)}, 500, false,
-         false, {0, 0, 1}, {5, 100, 0}, 26 + 14},
-        {"row slides back at the edge", {bar(0, 80, 50, 22), bar(0, 140, 50, 22)}, 150, false, false, {0, 0},
-         {40, 100}, 26},
-        {"slide-back never starts before 0", {bar(0, 0, 100, 22), bar(0, 90, 100, 22)}, 150, false, false, {0, 0},
-         {0, 100}, 26},
-        {"full-size bar gets a row of its own", {bar(0, 0, 60, 22, true), bar(0, 70, 40, 22), bar(1, 0, 40, 22)},
-         400, false, false, {0, 1, 2}, {0, 70, 0}, 3 * 26},
-        {"full-size bar after another one pushes it on", {bar(0, 0, 40, 22), bar(0, 50, 60, 22, true)}, 400, false,
-         false, {0, 1}, {0, 0}, 52},
-        {"an empty row between is dropped", {bar(0, 0, 40, 22), bar(2, 0, 40, 22)}, 400, false, false, {0, 1},
-         {0, 0}, 52},
-        {"of two empty rows one stays for this pass", {bar(0, 0, 40, 22), bar(3, 0, 40, 22)}, 400, false, false,
-         {0, 2}, {0, 0}, 26 + 8 + 26},
+        {"overlapping positions laid end to end",
+         {bar(0, 10, 50, 22), bar(0, 30, 40, 22)},
+         500,
+         false,
+         false,
+         {0, 0},
+         {10, 60},
+         26},
+        {"sorted by row then position",
+         {bar(1, 0, 30, 10), bar(0, 100, 30, 20), bar(0, 5, 30, 22)},
+         500,
+         false,
+         false,
+         {0, 0, 1},
+         {5, 100, 0},
+         26 + 14},
+        {"row slides back at the edge",
+         {bar(0, 80, 50, 22), bar(0, 140, 50, 22)},
+         150,
+         false,
+         false,
+         {0, 0},
+         {40, 100},
+         26},
+        {"slide-back never starts before 0",
+         {bar(0, 0, 100, 22), bar(0, 90, 100, 22)},
+         150,
+         false,
+         false,
+         {0, 0},
+         {0, 100},
+         26},
+        {"full-size bar gets a row of its own",
+         {bar(0, 0, 60, 22, true), bar(0, 70, 40, 22), bar(1, 0, 40, 22)},
+         400,
+         false,
+         false,
+         {0, 1, 2},
+         {0, 70, 0},
+         3 * 26},
+        {"full-size bar after another one pushes it on",
+         {bar(0, 0, 40, 22), bar(0, 50, 60, 22, true)},
+         400,
+         false,
+         false,
+         {0, 1},
+         {0, 0},
+         52},
+        {"an empty row between is dropped",
+         {bar(0, 0, 40, 22), bar(2, 0, 40, 22)},
+         400,
+         false,
+         false,
+         {0, 1},
+         {0, 0},
+         52},
+        {"of two empty rows one stays for this pass",
+         {bar(0, 0, 40, 22), bar(3, 0, 40, 22)},
+         400,
+         false,
+         false,
+         {0, 2},
+         {0, 0},
+         26 + 8 + 26},
         {"one row only", {bar(0, 0, 40, 22), bar(2, 10, 40, 22)}, 400, false, true, {0, 0}, {0, 40}, 26},
         {"thin bars still get 8", {bar(0, 0, 40, 3)}, 400, false, false, {0}, {0}, 12},
-        {"tool window in a vertical dock: 177 + 4", {bar(0, 0, 413, 177, true)}, 355, true, false, {0}, {0}, 181},
+        {"tool window in a vertical dock: 177 + 4",
+         {bar(0, 0, 413, 177, true)},
+         355,
+         true,
+         false,
+         {0},
+         {0},
+         181},
         {"negative row and position", {bar(-3, -20, 40, 22)}, 400, false, false, {0}, {0}, 26},
     };
     for (const Case& c : cases) {
@@ -171,10 +226,11 @@ TEST(DockLayout, RandomOperationSequencesKeepTheInvariants) {
             if (HasFailure())
                 return;
             // Once no empty row is left, a second pass over the result changes nothing.
-            const bool rowsFull = std::all_of(a.rowSizes.begin(), a.rowSizes.end(), [&, row = 0](int) mutable {
-                const int r = row++;
-                return std::any_of(bars.begin(), bars.end(), [r](const Bar& b) { return b.row == r; });
-            });
+            const bool rowsFull =
+                std::all_of(a.rowSizes.begin(), a.rowSizes.end(), [&, row = 0](int) mutable {
+                    const int r = row++;
+                    return std::any_of(bars.begin(), bars.end(), [r](const Bar& b) { return b.row == r; });
+                });
             if (rowsFull) {
                 QVector<Bar> again = bars;
                 arrange(again, length, vertical);
@@ -196,9 +252,9 @@ TEST(DockLayout, DropRow) {
         bool newRow;
     };
     const Case cases[] = {
-        {-3, false, {1, 1}, 0, true},  {2, false, {1, 1}, 0, true},   {13, false, {1, 1}, 0, false},
-        {23, false, {1, 1}, 1, true},  {29, false, {1, 1}, 1, true},  {31, false, {1, 1}, 1, false},
-        {50, false, {1, 1}, 2, true},  {80, false, {1, 1}, 2, true},  {13, true, {1, 1}, 1, true},
+        {-3, false, {1, 1}, 0, true}, {2, false, {1, 1}, 0, true},  {13, false, {1, 1}, 0, false},
+        {23, false, {1, 1}, 1, true}, {29, false, {1, 1}, 1, true}, {31, false, {1, 1}, 1, false},
+        {50, false, {1, 1}, 2, true}, {80, false, {1, 1}, 2, true}, {13, true, {1, 1}, 1, true},
         {13, true, {0, 1}, 0, false},
     };
     for (const Case& c : cases) {
@@ -258,7 +314,8 @@ TEST(DockLayout, CaptionShortening) {
     const QFontMetrics m{QFont()};
     const QString text = QStringLiteral("Kolem dokola látek Tool Bar");
     EXPECT_EQ(docklayout::shortenCaption(text, m, m.horizontalAdvance(text)), text);
-    for (int width : {m.horizontalAdvance(text) - 1, m.horizontalAdvance(QStringLiteral("Kolem...")), 30, 5, 0}) {
+    for (int width :
+         {m.horizontalAdvance(text) - 1, m.horizontalAdvance(QStringLiteral("Kolem...")), 30, 5, 0}) {
         SCOPED_TRACE(width);
         const QString shown = docklayout::shortenCaption(text, m, width);
         ASSERT_TRUE(shown.endsWith(QStringLiteral("...")));
@@ -313,7 +370,8 @@ TEST(ToolbarLayout, DockedRowThicknessAndCentring) {
 }
 
 TEST(ToolbarLayout, FloatingWrapsAtGroupsAndDropsTheSeparator) {
-    QVector<toolbarlayout::Item> items{control(30, 20), control(30, 20), separator(), control(30, 20), control(30, 20)};
+    QVector<toolbarlayout::Item> items{control(30, 20), control(30, 20), separator(), control(30, 20),
+                                       control(30, 20)};
     toolbarlayout::Options o;
     o.floating = true;
     o.floatRightX = 80;
@@ -330,7 +388,8 @@ TEST(ToolbarLayout, FloatingWrapsAtGroupsAndDropsTheSeparator) {
 }
 
 TEST(ToolbarLayout, NoWrapWidthMeansOneLine) {
-    QVector<toolbarlayout::Item> items{control(30, 20), separator(), control(300, 20), separator(), control(500, 20)};
+    QVector<toolbarlayout::Item> items{control(30, 20), separator(), control(300, 20), separator(),
+                                       control(500, 20)};
     toolbarlayout::Options o;
     o.floating = true;
     const toolbarlayout::Result r = toolbarlayout::layout(items, o);
@@ -343,7 +402,8 @@ TEST(ToolbarLayout, NoWrapWidthMeansOneLine) {
 TEST(ToolbarLayout, WrapInsideAGroupAndItsFollower) {
     // One group wider than the limit wraps inside itself (no line separator),
     // and the next group never continues that line.
-    QVector<toolbarlayout::Item> items{control(30, 20), control(30, 20), control(30, 20), separator(), control(10, 20)};
+    QVector<toolbarlayout::Item> items{control(30, 20), control(30, 20), control(30, 20), separator(),
+                                       control(10, 20)};
     toolbarlayout::Options o;
     o.floating = true;
     o.floatRightX = 70;

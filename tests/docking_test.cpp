@@ -23,8 +23,8 @@
 
 namespace {
 
-void mouse(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseButton button, Qt::MouseButtons state,
-           Qt::KeyboardModifiers mods = Qt::NoModifier) {
+void mouse(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseButton button,
+           Qt::MouseButtons state, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QMouseEvent e(type, QPointF(w->mapFromGlobal(global)), QPointF(global), button, state, mods);
     QApplication::sendEvent(w, &e);
 }
@@ -68,7 +68,8 @@ struct DockForm : ::testing::Test {
         tool->SetMinClientWidth(150);
         tool->SetMinClientHeight(100);
         tool->SetCaption(QStringLiteral("Kolem dokola látek Tool Bar"));
-        tool->SetDockableTo(TCustomToolWindow::TDockableTo(TCustomToolWindow::dpLeft | TCustomToolWindow::dpRight));
+        tool->SetDockableTo(
+            TCustomToolWindow::TDockableTo(TCustomToolWindow::dpLeft | TCustomToolWindow::dpRight));
         tool->SetFullSize(true);
         tool->SetDefaultDock(left);
         tool->SetDockPos(0);
@@ -107,7 +108,8 @@ struct DockForm : ::testing::Test {
         for (int r : rows)
             sum += r + 4;
         const QRect client = dock->DockClientRect();
-        EXPECT_EQ(dock->Vertical() ? client.width() : client.height(), windows ? sum : (dock->FixAlign() ? 1 : 0));
+        EXPECT_EQ(dock->Vertical() ? client.width() : client.height(),
+                  windows ? sum : (dock->FixAlign() ? 1 : 0));
     }
     void expectAllConsistent() {
         for (TDock* d : {top, bottom, left, right})
@@ -166,7 +168,8 @@ TEST_F(DockForm, DockableToKeepsOtherDocksOut) {
 }
 
 TEST_F(DockForm, RequestDockCanRefuse) {
-    QObject::connect(right, &TDock::OnRequestDock, [](TDock*, TCustomToolWindow*, bool* accept) { *accept = false; });
+    QObject::connect(right, &TDock::OnRequestDock,
+                     [](TDock*, TCustomToolWindow*, bool* accept) { *accept = false; });
     drag(tool, gripPoint(), right->mapToGlobal(QPoint(-5, 100)));
     EXPECT_EQ(tool->DockedTo(), nullptr);
 }
@@ -179,7 +182,8 @@ TEST_F(DockForm, EscapeLeavesTheWindowWhereItWas) {
     EXPECT_TRUE(tool->Drag()->Outline()->isVisible());
     key(tool, QEvent::KeyPress, Qt::Key_Escape);
     EXPECT_EQ(tool->Drag(), nullptr);
-    mouse(tool, QEvent::MouseButtonRelease, right->mapToGlobal(QPoint(-5, 100)), Qt::LeftButton, Qt::NoButton);
+    mouse(tool, QEvent::MouseButtonRelease, right->mapToGlobal(QPoint(-5, 100)), Qt::LeftButton,
+          Qt::NoButton);
     EXPECT_EQ(tool->DockedTo(), left);
     EXPECT_EQ(tool->geometry(), before);
 }
@@ -214,9 +218,8 @@ TEST_F(DockForm, FloatingAndDockingEventsInOrder) {
     QObject::connect(tool, &TCustomToolWindow::OnDockChanging, [&] { events << "changing"; });
     QObject::connect(tool, &TCustomToolWindow::OnRecreating, [&] { events << "recreating"; });
     QObject::connect(tool, &TCustomToolWindow::OnRecreated, [&] { events << "recreated"; });
-    QObject::connect(left, &TDock::OnInsertRemoveBar, [&](TDock*, bool in, TCustomToolWindow*) {
-        events << (in ? "inserted" : "removed");
-    });
+    QObject::connect(left, &TDock::OnInsertRemoveBar,
+                     [&](TDock*, bool in, TCustomToolWindow*) { events << (in ? "inserted" : "removed"); });
     QObject::connect(tool, &TCustomToolWindow::OnDockChanged, [&] { events << "changed"; });
     tool->SetDockedTo(nullptr);
     EXPECT_EQ(events, QStringList({"changing", "recreating", "recreated", "removed", "changed"}));
@@ -313,10 +316,14 @@ TEST_F(DockForm, FloatingHitTest) {
         TFloatParent::Hit hit;
     };
     const Case cases[] = {
-        {{0, h / 2}, TFloatParent::HitLeft},          {{w - 5, h / 2}, TFloatParent::HitRight},
-        {{w - 6, h / 2}, TFloatParent::HitClient},    {{w / 2, 0}, TFloatParent::HitTop},
-        {{w / 2, h - 1}, TFloatParent::HitBottom},    {{0, 2}, TFloatParent::HitTopLeft},
-        {{w - 1, h - 3}, TFloatParent::HitBottomRight}, {{w / 2, 10}, TFloatParent::HitCaption},
+        {{0, h / 2}, TFloatParent::HitLeft},
+        {{w - 5, h / 2}, TFloatParent::HitRight},
+        {{w - 6, h / 2}, TFloatParent::HitClient},
+        {{w / 2, 0}, TFloatParent::HitTop},
+        {{w / 2, h - 1}, TFloatParent::HitBottom},
+        {{0, 2}, TFloatParent::HitTopLeft},
+        {{w - 1, h - 3}, TFloatParent::HitBottomRight},
+        {{w / 2, 10}, TFloatParent::HitCaption},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
@@ -374,8 +381,8 @@ TEST_F(DockForm, DockedFrameAndGripPixels) {
         int y;
         QColor colour;
     };
-    for (const Row& r : {Row{2, face}, Row{3, face}, Row{4, light}, Row{5, face}, Row{6, shadow}, Row{7, light},
-                         Row{8, face}, Row{9, shadow}, Row{10, face}}) {
+    for (const Row& r : {Row{2, face}, Row{3, face}, Row{4, light}, Row{5, face}, Row{6, shadow},
+                         Row{7, light}, Row{8, face}, Row{9, shadow}, Row{10, face}}) {
         SCOPED_TRACE(r.y);
         EXPECT_EQ(image.pixelColor(x, r.y), r.colour);
     }
@@ -694,7 +701,8 @@ TEST_F(Buttons, ClickRaisesOnClickOnce) {
     EXPECT_EQ(clicks.count(), 1);
     // Released outside: no click.
     press(buttons[0]);
-    mouse(buttons[0], QEvent::MouseMove, buttons[0]->mapToGlobal(QPoint(-20, 5)), Qt::NoButton, Qt::LeftButton);
+    mouse(buttons[0], QEvent::MouseMove, buttons[0]->mapToGlobal(QPoint(-20, 5)), Qt::NoButton,
+          Qt::LeftButton);
     EXPECT_EQ(buttons[0]->State(), TToolbarButton::bsUp);
     release(buttons[0], QPoint(-20, 5));
     EXPECT_EQ(clicks.count(), 1);
@@ -853,7 +861,8 @@ TEST_F(Buttons, GlyphCounts) {
         QSize size;
         int before, after;
     };
-    const Case cases[] = {{{64, 16}, 1, 4}, {{96, 16}, 3, 1}, {{20, 16}, 3, 3}, {{16, 16}, 5, 1}, {{80, 16}, 1, 5}};
+    const Case cases[] = {
+        {{64, 16}, 1, 4}, {{96, 16}, 3, 1}, {{20, 16}, 3, 3}, {{16, 16}, 5, 1}, {{80, 16}, 1, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height());
         TToolbarButton* b = buttons[0];
@@ -900,11 +909,39 @@ TEST(ButtonContentLayout, Cases) {
     };
     const Case cases[] = {
         {"glyph only, centred", {19, 18}, {16, 16}, {}, false, GlyphLayout::Left, -1, 4, {2, 1}, {}, {}},
-        {"glyph and caption", {60, 18}, {16, 16}, {20, 10}, false, GlyphLayout::Left, -1, 4, {10, 1}, {30, 4}, {}},
+        {"glyph and caption",
+         {60, 18},
+         {16, 16},
+         {20, 10},
+         false,
+         GlyphLayout::Left,
+         -1,
+         4,
+         {10, 1},
+         {30, 4},
+         {}},
         {"even spacing", {60, 18}, {16, 16}, {20, 10}, false, GlyphLayout::Left, -1, -1, {8, 1}, {32, 4}, {}},
-        {"margin given, even spacing", {60, 18}, {16, 16}, {20, 10}, false, GlyphLayout::Left, 2, -1, {2, 1},
-         {29, 4}, {}},
-        {"arrow after the caption", {60, 18}, {16, 16}, {20, 10}, true, GlyphLayout::Left, 2, 4, {2, 1}, {22, 4},
+        {"margin given, even spacing",
+         {60, 18},
+         {16, 16},
+         {20, 10},
+         false,
+         GlyphLayout::Left,
+         2,
+         -1,
+         {2, 1},
+         {29, 4},
+         {}},
+        {"arrow after the caption",
+         {60, 18},
+         {16, 16},
+         {20, 10},
+         true,
+         GlyphLayout::Left,
+         2,
+         4,
+         {2, 1},
+         {22, 4},
          {42, 7}},
         {"glyph right", {60, 18}, {16, 16}, {20, 10}, false, GlyphLayout::Right, 2, 4, {42, 1}, {18, 4}, {}},
         {"glyph on top", {40, 40}, {16, 16}, {20, 10}, false, GlyphLayout::Top, -1, 4, {12, 5}, {10, 25}, {}},
