@@ -44,8 +44,9 @@ void TCustomToolbar::childEvent(QChildEvent* event) {
         }
         Arrange();
     } else if (event->type() == QEvent::ChildRemoved) {
-        order_.removeAll(static_cast<QWidget*>(event->child()));
-        order_.removeAll(nullptr);
+        // The child may be half destroyed: compare addresses only.
+        const QObject* child = event->child();
+        order_.removeIf([child](const QPointer<QWidget>& w) { return !w || static_cast<QObject*>(w.data()) == child; });
         Arrange();
     }
 }

@@ -44,9 +44,6 @@ void drag(QWidget* w, const QPoint& from, const QPoint& to, Qt::KeyboardModifier
         mouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, mods);
 }
 
-QPoint globalCenter(QWidget* w) {
-    return w->mapToGlobal(w->rect().center());
-}
 
 // A form as the main window has it: four docks around a client control.
 struct DockForm : ::testing::Test {
@@ -100,9 +97,11 @@ struct DockForm : ::testing::Test {
             EXPECT_TRUE(dock->rect().contains(w->geometry())) << w->objectName().toStdString();
             ASSERT_LT(w->DockRow(), rows.size());
             EXPECT_EQ(dock->Vertical() ? w->width() : w->height(), rows[w->DockRow()] + 4);
-            for (TCustomToolWindow* other : dock->DockList())
-                if (other != w && !other->isHidden())
+            for (TCustomToolWindow* other : dock->DockList()) {
+                if (other != w && !other->isHidden()) {
                     EXPECT_FALSE(w->geometry().intersects(other->geometry()));
+                }
+            }
         }
         int sum = 0;
         for (int r : rows)
@@ -950,12 +949,15 @@ TEST(ButtonContentLayout, Cases) {
         SCOPED_TRACE(c.name);
         const ButtonContent r =
             layoutButtonContent(c.content, c.glyph, c.caption, c.arrow, c.layout, c.margin, c.spacing);
-        if (!c.glyph.isEmpty())
+        if (!c.glyph.isEmpty()) {
             EXPECT_EQ(r.glyph.topLeft(), c.glyphAt);
-        if (!c.caption.isEmpty())
+        }
+        if (!c.caption.isEmpty()) {
             EXPECT_EQ(r.caption.topLeft(), c.captionAt);
-        if (c.arrow)
+        }
+        if (c.arrow) {
             EXPECT_EQ(r.arrow.topLeft(), c.arrowAt);
+        }
     }
 }
 
