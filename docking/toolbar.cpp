@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -46,7 +47,8 @@ void TCustomToolbar::childEvent(QChildEvent* event) {
     } else if (event->type() == QEvent::ChildRemoved) {
         // The child may be half destroyed: compare addresses only.
         const QObject* child = event->child();
-        order_.removeIf([child](const QPointer<QWidget>& w) { return !w || static_cast<QObject*>(w.data()) == child; });
+        order_.removeIf(
+            [child](const QPointer<QWidget>& w) { return !w || static_cast<QObject*>(w.data()) == child; });
         Arrange();
     }
 }
@@ -65,13 +67,30 @@ bool TCustomToolbar::eventFilter(QObject* watched, QEvent* event) {
     return TCustomToolWindow::eventFilter(watched, event);
 }
 
-QVector<toolbarlayout::Item> TCustomToolbar::items() const {
+void TCustomToolbar::AddPairedControls(QWidget* verticalOnly, QWidget* horizontalOnly) {
+    pairs_.append(std::make_pair(QPointer<QWidget>(verticalOnly), QPointer<QWidget>(horizontalOnly)));
+    Arrange();
+}
+
+int TCustomToolbar::pairedShownWhen(const QWidget* w) const {
+    for (const auto& pair : pairs_) {
+        if (pair.first == w)
+            return 1;
+        if (pair.second == w)
+            return 0;
+    }
+    return -1;
+}
+
+QVector<toolbarlayout::Item> TCustomToolbar::items(bool vertical) const {
     QVector<toolbarlayout::Item> list;
     for (QWidget* w : OrderList()) {
         toolbarlayout::Item item;
         // A control added while the toolbar is shown counts as shown unless hidden on purpose.
         const bool hidden = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
         item.visible = !hidden && alignOf(w) != kdl::alClient;
+        if (const int shownWhenVertical = pairedShownWhen(w); shownWhenVertical >= 0)
+            item.visible = (shownWhenVertical == 1) == vertical;
         if (auto* sep = qobject_cast<TToolbarSep*>(w)) {
             item.separator = true;
             item.sizeHorz = sep->SizeHorz();
@@ -85,7 +104,7 @@ QVector<toolbarlayout::Item> TCustomToolbar::items() const {
 }
 
 int TCustomToolbar::DockedSize(bool vertical) const {
-    int t = toolbarlayout::rowThickness(items(), vertical);
+    int t = toolbarlayout::rowThickness(items(vertical), vertical);
     // A control filling the toolbar (the menu bar's) asks for its own height.
     if (QWidget* filler = clientFiller(); filler && !filler->isHidden())
         t = std::max(t, vertical ? filler->sizeHint().width() : filler->sizeHint().height());
@@ -93,9 +112,9 @@ int TCustomToolbar::DockedSize(bool vertical) const {
 }
 
 toolbarlayout::Result TCustomToolbar::layoutFor(TDock* dock, bool apply) const {
-    QVector<toolbarlayout::Item> list = items();
     toolbarlayout::Options o;
     o.vertical = dock && dock->Vertical();
+    QVector<toolbarlayout::Item> list = items(o.vertical);
     o.floating = !dock;
     o.floatRightX = floatRightX_;
     if (dock && dock == DockedTo()) {
@@ -132,11 +151,20 @@ toolbarlayout::Result TCustomToolbar::layoutFor(TDock* dock, bool apply) const {
     if (apply) {
         const QVector<QWidget*> widgets = OrderList();
         const QPoint origin = dock ? QPoint(DockedFrame(dock).left(), DockedFrame(dock).top()) : QPoint();
+        for (int i = 0; i < widgets.size(); ++i) {
+            // Paired controls switch first.
+            if (pairedShownWhen(widgets[i]) >= 0)
+                widgets[i]->setVisible(list[i].visible);
+        }
         for (int i = 0; i < widgets.size(); ++i)
             if (list[i].visible) {
                 widgets[i]->setGeometry(list[i].bounds.translated(origin));
+                // Shown once the control is fully built (this may run while it is being added).
                 if (widgets[i]->isHidden())
-                    widgets[i]->show();
+                    QTimer::singleShot(0, widgets[i], [w = widgets[i]] {
+                        if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                            w->show();
+                    });
             }
         lineSeparators_ = dock ? QVector<toolbarlayout::LineSeparator>() : r.lineSeparators;
     }
@@ -148,7 +176,7 @@ QSize TCustomToolbar::ClientSizeFor(TDock* dock) const {
 }
 
 QVector<toolbarlayout::FloatingChoice> TCustomToolbar::FloatingChoices() const {
-    return toolbarlayout::floatingChoices(items(), std::max(width(), ClientSizeFor(nullptr).width()));
+    return toolbarlayout::floatingChoices(items(false), std::max(width(), ClientSizeFor(nullptr).width()));
 }
 
 void TCustomToolbar::doArrange() {
@@ -200,7 +228,7 @@ void TCustomToolbar::paintEvent(QPaintEvent* event) {
 void TCustomToolbar::ResizeFloating(const QSize& client, const QPoint& topLeft) {
     // A toolbar steps through the layouts its wrap widths give: the widest that fits.
     const QVector<toolbarlayout::FloatingChoice> choices =
-        toolbarlayout::floatingChoices(items(), std::max(client.width(), width()));
+        toolbarlayout::floatingChoices(items(false), std::max(client.width(), width()));
     if (!choices.isEmpty()) {
         toolbarlayout::FloatingChoice chosen = choices.last();
         for (const toolbarlayout::FloatingChoice& c : choices)

@@ -25,6 +25,9 @@ public:
     QVector<toolbarlayout::LineSeparator> LineSeparators() const { return lineSeparators_; }
     // Sizes of the distinct floating layouts a resize steps through.
     QVector<toolbarlayout::FloatingChoice> FloatingChoices() const;
+    // Two controls standing for each other: the first shows only in a vertical
+    // layout, the second only in a horizontal or floating one.
+    void AddPairedControls(QWidget* verticalOnly, QWidget* horizontalOnly);
     void ResizeFloating(const QSize& client, const QPoint& topLeft) override;
 
 protected:
@@ -37,10 +40,13 @@ protected:
 private:
     // The layout for `dock` (or floating), and whether it applies it to the controls.
     toolbarlayout::Result layoutFor(TDock* dock, bool apply) const;
-    QVector<toolbarlayout::Item> items() const;
+    QVector<toolbarlayout::Item> items(bool vertical) const;
+    // 1: shown only in a vertical layout, 0: only horizontally or floating, -1: not paired.
+    int pairedShownWhen(const QWidget* w) const;
     QWidget* clientFiller() const;
 
     QVector<QPointer<QWidget>> order_;
+    QVector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> pairs_;
     mutable QVector<toolbarlayout::LineSeparator> lineSeparators_;
     int floatRightX_ = 0;
 };

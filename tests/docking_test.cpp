@@ -44,7 +44,6 @@ void drag(QWidget* w, const QPoint& from, const QPoint& to, Qt::KeyboardModifier
         mouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, mods);
 }
 
-
 // A form as the main window has it: four docks around a client control.
 struct DockForm : ::testing::Test {
     void SetUp() override {
@@ -529,6 +528,30 @@ TEST_F(ToolbarForm, ToolbarsShareRowsAndSizeTheDock) {
     expectAllConsistent();
 }
 
+TEST_F(ToolbarForm, PairedControlsFollowTheOrientation) {
+    TToolbar* a = makeToolbar("A", {22}, top);
+    auto* wide = new TToolbarButton(a);
+    wide->resize(60, 22);
+    auto* narrow = new TToolbarButton(a);
+    narrow->resize(22, 40);
+    a->AddPairedControls(narrow, wide);
+    QApplication::processEvents();
+    EXPECT_TRUE(wide->isVisible());
+    EXPECT_FALSE(narrow->isVisible());
+    EXPECT_EQ(a->width(), 2 + 9 + 23 + 60 + 2);
+    a->SetDockableTo(TCustomToolWindow::TDockableTo(0xF));
+    a->SetDockedTo(left);
+    QApplication::processEvents();
+    EXPECT_FALSE(wide->isVisible());
+    EXPECT_TRUE(narrow->isVisible());
+    EXPECT_EQ(a->height(), 2 + 9 + 22 + 40 + 2);
+    a->SetDockedTo(nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(wide->isVisible());
+    EXPECT_FALSE(narrow->isVisible());
+    expectAllConsistent();
+}
+
 TEST_F(ToolbarForm, EmptyToolbarRowIsEight) {
     TToolbar* a = makeToolbar("A", {}, top);
     EXPECT_EQ(a->DockedSize(false), 8);
@@ -826,6 +849,8 @@ TEST_F(Buttons, BorderFollowsHoverPressAndDown) {
     const auto corner = [&] { return b->grab().toImage().pixelColor(0, 0); };
     const auto farCorner = [&] { return b->grab().toImage().pixelColor(b->width() - 1, b->height() - 1); };
     // Flat: no border until the pointer is over it.
+    QCursor::setPos(QPoint(790, 790));
+    QTRY_VERIFY_WITH_TIMEOUT(!b->MouseInControl(), 1000);
     EXPECT_EQ(corner(), face);
     QCursor::setPos(b->mapToGlobal(QPoint(5, 5)));
     mouse(b, QEvent::MouseMove, b->mapToGlobal(QPoint(5, 5)), Qt::NoButton, Qt::NoButton);
