@@ -328,8 +328,6 @@ void TToolbarButton::mousePressEvent(QMouseEvent* event) {
         update();
     if (!menuIsDown_)
         dragging_ = true;
-    emit OnMouseDown(kdl::mbLeft, shiftStateOf(event->modifiers(), event->buttons()), event->position().x(),
-                     event->position().y());
     if (menuIsDown_) {
         Click();
     } else if (repeating_) {
@@ -359,8 +357,6 @@ void TToolbarButton::mouseMoveEvent(QMouseEvent* event) {
             repeatTimer_->start(repeatInterval_);
         setState(down_ ? bsExclusive : inside ? bsDown : bsUp);
     }
-    emit OnMouseMove(shiftStateOf(event->modifiers(), event->buttons()), event->position().x(),
-                     event->position().y());
 }
 
 void TToolbarButton::mouseReleaseEvent(QMouseEvent* event) {
@@ -372,8 +368,6 @@ void TToolbarButton::mouseReleaseEvent(QMouseEvent* event) {
         dragging_ = false;
         leaveHover();
     }
-    emit OnMouseUp(kdl::mbLeft, shiftStateOf(event->modifiers(), event->buttons()), event->position().x(),
-                   event->position().y());
     if (!endsDrag)
         return;
     const bool inside = insideForDrag(event->position().toPoint());
@@ -396,8 +390,7 @@ void TToolbarButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TToolbarButton::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (down_)
-        emit OnDblClick();
+    // (OnDblClick comes with the control's own mouse events.)
     // A double click is another press as far as the button goes.
     mousePressEvent(event);
 }

@@ -716,11 +716,15 @@ struct Buttons : DockForm {
 
 TEST_F(Buttons, ClickRaisesOnClickOnce) {
     QSignalSpy clicks(buttons[0], &TToolbarButton::OnClick);
+    QSignalSpy downs(buttons[0], &TToolbarButton::OnMouseDown);
+    QSignalSpy ups(buttons[0], &TToolbarButton::OnMouseUp);
     press(buttons[0]);
     EXPECT_EQ(buttons[0]->State(), TToolbarButton::bsDown);
     EXPECT_EQ(clicks.count(), 0);
     release(buttons[0]);
     EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(downs.count(), 1);
+    EXPECT_EQ(ups.count(), 1);
     // Released outside: no click.
     press(buttons[0]);
     mouse(buttons[0], QEvent::MouseMove, buttons[0]->mapToGlobal(QPoint(-20, 5)), Qt::NoButton,
