@@ -72,6 +72,9 @@ struct DockForm : ::testing::Test {
         tool->SetDockedTo(left);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        // The user works in the window: the program is the active one.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
         QApplication::processEvents();
     }
     void TearDown() override { delete form; }
