@@ -5,8 +5,6 @@
 #include "controls/advancedpanel.h"
 #include "controls/mflabel.h"
 #include "controls/rtflabel.h"
-#include "docking/dock.h"
-#include "docking/floatparent.h"
 #include "menus/decopopupmenu.h"
 #include "menus/menubar.h"
 #include "platform/application.h"
@@ -160,7 +158,8 @@ TEST_F(MainWindow, DocksHoldTheMenuBarAndTheTreeWindow) {
 
     // Floating, then double-clicked back into its default dock.
     toolWindow->SetDockedTo(nullptr);
-    EXPECT_TRUE(toolWindow->FloatParent()->isVisible());
+    EXPECT_TRUE(toolWindow->window()->isVisible());
+    EXPECT_NE(toolWindow->window(), form);
     EXPECT_EQ(rightDock->width(), 0);
     EXPECT_EQ(panel->size(), QSize(177, 400));
     toolWindow->ToggleDocked();
