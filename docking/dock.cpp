@@ -185,6 +185,11 @@ void TDock::ArrangeBars() {
         return;
     arranging_ = true;
     raise();
+    // Docked windows are placed by the rows, never by an alignment in the dock.
+    if (auto* aligned = dynamic_cast<AlignLayout*>(layout()))
+        for (TCustomToolWindow* w : DockList())
+            if (aligned->indexOf(w) >= 0)
+                aligned->removeWidget(w);
     const bool vertical = Vertical();
     QVector<TCustomToolWindow*> windows;
     QVector<docklayout::Bar> bars;

@@ -483,6 +483,25 @@ TEST_F(DockForm, DeletingDockedAndFloatingWindows) {
     EXPECT_EQ(left->width(), 0);
 }
 
+TEST_F(DockForm, HidingADockedWindowFreesItsRowWhateverItsAlignment) {
+    auto* second = new TToolWindow(right);
+    second->SetClientWidth(150);
+    second->SetClientHeight(100);
+    second->SetFullSize(true);
+    second->SetAlign(kdl::alClient);
+    second->SetDockedTo(right);
+    QApplication::processEvents();
+    EXPECT_EQ(right->width(), 154);
+    EXPECT_EQ(second->geometry(), QRect(0, 0, 154, right->height()));
+    second->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(right->width(), 0);
+    second->show();
+    QApplication::processEvents();
+    EXPECT_EQ(right->width(), 154);
+    expectAllConsistent();
+}
+
 // ---- toolbars in docks ----
 
 struct ToolbarForm : DockForm {
