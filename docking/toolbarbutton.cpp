@@ -475,13 +475,17 @@ QBrush TToolbarButton::CheckerBrush() {
     return QBrush(image);
 }
 
-QImage TToolbarButton::DisabledPicture(const QImage& source, bool oldStyle) {
+QImage TToolbarButton::DisabledPicture(const QImage& source, bool oldStyle, const QImage& mask) {
     const QImage cell = source.convertToFormat(QImage::Format_RGB32);
     QImage out(cell.width() + 1, cell.height() + 1, QImage::Format_RGB32);
     out.fill(systemColor(SysColor::BtnFace));
     if (cell.isNull())
         return out;
     const QRgb transparent = cell.pixel(0, cell.height() - 1) & 0xFFFFFF;
+    const QImage maskImage = mask.isNull() ? QImage() : mask.convertToFormat(QImage::Format_RGB32);
+    const auto masked = [&](int x, int y) {
+        return maskImage.isNull() || !maskImage.valid(x, y) || (maskImage.pixel(x, y) & 0xFFFFFF) == 0;
+    };
     const auto drawn = [&](QRgb c) {
         c &= 0xFFFFFF;
         if (oldStyle)
@@ -494,7 +498,7 @@ QImage TToolbarButton::DisabledPicture(const QImage& source, bool oldStyle) {
         const int d = pass == 0 ? 1 : 0;
         for (int y = 0; y < cell.height(); ++y)
             for (int x = 0; x < cell.width(); ++x)
-                if (drawn(cell.pixel(x, y)))
+                if (drawn(cell.pixel(x, y)) && masked(x, y))
                     out.setPixel(x + d, y + d, pass == 0 ? light : shadow);
     }
     return out;
@@ -506,7 +510,9 @@ QPixmap TToolbarButton::StatePicture(TButtonState state) const {
     const int cellWidth = glyph_.width() / numGlyphs_;
     const auto cell = [&](int i) { return glyph_.copy(i * cellWidth, 0, cellWidth, glyph_.height()); };
     if (state == bsDisabled && numGlyphs_ < 2)
-        return QPixmap::fromImage(DisabledPicture(cell(0).toImage(), oldDisabledStyle_));
+        return QPixmap::fromImage(DisabledPicture(
+            cell(0).toImage(), oldDisabledStyle_,
+            glyphMask_.isNull() ? QImage() : glyphMask_.copy(0, 0, cellWidth, glyph_.height()).toImage()));
     const int index = int(state) < numGlyphs_ ? int(state) : 0;
     return keyedByLowerLeft(cell(index));
 }

@@ -152,7 +152,8 @@ public:
     // The picture of a state: its cell of the glyph, or the generated disabled picture.
     QPixmap StatePicture(TButtonState state) const;
     // The disabled picture made from a picture: embossed in highlight and shadow.
-    static QImage DisabledPicture(const QImage& cell, bool oldStyle);
+    // With a mask, only pixels that are black in the mask can be drawn.
+    static QImage DisabledPicture(const QImage& cell, bool oldStyle, const QImage& mask = {});
     // The 8 × 8 checker of button-face and highlight pixels exclusive buttons show.
     static QBrush CheckerBrush();
 

@@ -943,6 +943,13 @@ TEST(ButtonPictures, DisabledPictureIsEmbossed) {
     EXPECT_EQ(now.pixelColor(2, 0), shadow); // dark red counts
     EXPECT_EQ(now.pixelColor(0, 0), face);   // white does not
     EXPECT_EQ(now.pixelColor(3, 3), face);
+    // A mask keeps only the pixels it marks black.
+    QImage mask(3, 3, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    mask.setPixel(2, 0, qRgb(0, 0, 0));
+    const QImage masked = TToolbarButton::DisabledPicture(cell, false, mask);
+    EXPECT_EQ(masked.pixelColor(2, 0), shadow);
+    EXPECT_EQ(masked.pixelColor(1, 1), face);
     const QImage old = TToolbarButton::DisabledPicture(cell, true);
     EXPECT_EQ(old.pixelColor(1, 1), shadow);
     EXPECT_EQ(old.pixelColor(2, 0), face); // only black counts
