@@ -15,7 +15,7 @@ if [[ "${KDL_SKIP_SANITIZERS:-0}" != 1 ]]; then
   (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
      UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j2) || status=1
   if command -v clang++ >/dev/null; then
-    CC=clang CXX=clang++ KDL_TARGETS="rtf_fuzz settings_fuzz preview_fuzz" \
+    CC=clang CXX=clang++ KDL_TARGETS="rtf_fuzz settings_fuzz preview_fuzz docking_fuzz" \
       "$root/scripts/build.sh" "$root/build-fuzz" -DKDL_FUZZ=ON -DKDL_TESTS=OFF -DKDL_BENCH=OFF || status=1
     # Each target X_fuzz over its corpus fuzz/corpus/X.
     for target in "$root"/build-fuzz/bin/*_fuzz; do

@@ -113,6 +113,72 @@ TEST_F(MainWindow, TreeHoldsTheSixtyTwoTopicsAllCollapsed) {
         EXPECT_FALSE((*it)->isExpanded());
 }
 
+TEST_F(MainWindow, DocksHoldTheMenuBarAndTheTreeWindow) {
+    start();
+    auto* topDock = form->findChild<TDock*>("TopDock");
+    auto* leftDock = form->findChild<TDock*>("LeftDock");
+    auto* rightDock = form->findChild<TDock*>("RightDock");
+    auto* bottomDock = form->findChild<TDock*>("BottomDock");
+    auto* toolWindow = form->findChild<TToolWindow*>("ToolWindow1");
+    auto* menuBar = form->findChild<TMenuBar*>("MenuBar1");
+    ASSERT_TRUE(topDock && leftDock && rightDock && bottomDock && toolWindow && menuBar);
+    EXPECT_EQ(toolWindow->DockedTo(), leftDock);
+    EXPECT_EQ(menuBar->DockedTo(), topDock);
+    EXPECT_EQ(leftDock->width(), 181);
+    EXPECT_EQ(rightDock->width(), 0);
+    EXPECT_EQ(bottomDock->height(), 0);
+    EXPECT_EQ(menuBar->width(), topDock->width());
+    EXPECT_TRUE(menuBar->Bar()->isVisible());
+    EXPECT_GT(menuBar->Bar()->width(), 0);
+    // The tree panel fills the tool window inside its frame and grip.
+    auto* panel = toolWindow->findChild<TPanel*>("Panel1");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->geometry(), toolWindow->ClientRect());
+    EXPECT_EQ(panel->width(), 177);
+
+    // Dragged by its grip to the right edge: the right dock takes it, the left one empties.
+    const QPoint grip = toolWindow->mapToGlobal(QPoint(90, 5));
+    const QPoint target = rightDock->mapToGlobal(QPoint(-3, 80));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(toolWindow->mapFromGlobal(grip)), QPointF(grip),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(toolWindow, &press);
+    for (int i = 1; i <= 4; ++i) {
+        const QPoint at = grip + (target - grip) * i / 4;
+        QMouseEvent move(QEvent::MouseMove, QPointF(toolWindow->mapFromGlobal(at)), QPointF(at), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(toolWindow, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(toolWindow->mapFromGlobal(target)), QPointF(target),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(toolWindow, &release);
+    EXPECT_EQ(toolWindow->DockedTo(), rightDock);
+    EXPECT_EQ(rightDock->width(), 181);
+    EXPECT_EQ(leftDock->width(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->RichEdit1->x(), 0);
+    EXPECT_EQ(form->RichEdit1->geometry().right() + 1, rightDock->x());
+
+    // Floating, then double-clicked back into its default dock.
+    toolWindow->SetDockedTo(nullptr);
+    EXPECT_TRUE(toolWindow->window()->isVisible());
+    EXPECT_NE(toolWindow->window(), form);
+    EXPECT_EQ(rightDock->width(), 0);
+    EXPECT_EQ(panel->size(), QSize(177, 400));
+    toolWindow->ToggleDocked();
+    EXPECT_EQ(toolWindow->DockedTo(), leftDock);
+    EXPECT_EQ(leftDock->width(), 181);
+
+    // The menu bar floats with its whole bar showing, and docks back full width.
+    menuBar->SetDockedTo(nullptr);
+    EXPECT_EQ(topDock->height(), 0);
+    EXPECT_GE(menuBar->Bar()->width(), menuBar->Bar()->sizeHint().width());
+    EXPECT_TRUE(menuBar->Bar()->isVisible());
+    menuBar->ToggleDocked();
+    EXPECT_EQ(menuBar->DockedTo(), topDock);
+    EXPECT_EQ(menuBar->width(), topDock->width());
+    EXPECT_GT(topDock->height(), 8);
+}
+
 TEST_F(MainWindow, StartUpShowsTopicZeroAndItsCaption) {
     write(0, rtf("Title page of the encyclopedia"));
     form = new TForm1;
