@@ -65,16 +65,25 @@ void TForm1::createSearchPanel() {
     SearchWindow->SetCaption(QStringLiteral("Hledat ve všech tématech"));
     SearchWindow->SetCloseButton(true);
     SearchWindow->SetDockableTo(TToolWindow::TDockableTo(TToolWindow::dpRight | TToolWindow::dpBottom));
+    SearchWindow->SetDefaultDock(RightDock);
     SearchWindow->SetMinClientWidth(200);
     SearchWindow->SetMinClientHeight(150);
-    SearchWindow->SetAlign(kdl::alClient);
+    // A third of the first window, so that the viewer keeps most of its room.
+    SearchWindow->SetClientWidth(std::max(220, Width() / 3));
+    SearchWindow->SetClientHeight(std::max(200, ClientHeight() / 3));
+    SearchWindow->SetFullSize(true);
     SearchWindow->hide();
+    SearchWindow->SetDockedTo(RightDock);
     SearchPanel = new TSearchPanel(SearchWindow);
     SearchPanel->SetAlign(kdl::alClient);
     SearchPanel->SetIndexSource([this]() -> const search::TopicIndex& { return SearchIndex(); });
     connect(SearchPanel, &TSearchPanel::ResultChosen, this,
             [this](int topic) { ShowTopicWithHit(topic, SearchPanel->Query()); });
     connect(SearchPanel, &TSearchPanel::CloseRequested, this, &TForm1::HideSearchPanel);
+    connect(SearchWindow, &TCustomToolWindow::OnDockChanged, this,
+            [this] { SearchPanel->SetTitleVisible(SearchWindow->Docked()); });
+    // The floating window's own close button hides it; the focus goes back.
+    connect(SearchWindow, &TCustomToolWindow::OnClose, this, &TForm1::HideSearchPanel);
 
     // From any of the program's windows, as the panel may float on its own.
     auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), this);
@@ -136,24 +145,21 @@ void TForm1::ZoomReset() {
 
 void TForm1::ShowSearchPanel() {
     if (SearchWindow->isHidden()) {
-        // A third of the window, so that the viewer keeps most of its room.
-        const int width = std::max(220, Width() / 3);
-        if (RightDock->Width() < width)
-            RightDock->SetWidth(width);
         SearchWindow->show();
         // Read the documents while the reader starts typing, not on the first key.
         QTimer::singleShot(0, this, [this] { SearchIndex(); });
     }
-    activateWindow();
+    SearchWindow->window()->activateWindow();
     SearchPanel->FocusQuery();
 }
 
 void TForm1::HideSearchPanel() {
     const bool hadFocus = SearchWindow->isAncestorOf(QApplication::focusWidget());
     SearchWindow->hide();
-    RightDock->SetWidth(0);
-    if (hadFocus)
+    if (hadFocus || !QApplication::focusWidget()) {
+        activateWindow();
         RichEdit1->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 const search::TopicIndex& TForm1::SearchIndex() {

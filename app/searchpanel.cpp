@@ -97,10 +97,10 @@ TSearchPanel::TSearchPanel(QWidget* parent) : TCustomControl(parent) {
     setAccessibleName(QStringLiteral("Hledat ve všech tématech"));
     setAccessibleDescription(QStringLiteral("Hledá zadaná slova ve všech tématech najednou, bez ohledu na velikost písmen a diakritiku."));
 
-    auto* title = new QLabel(QStringLiteral("Hledat ve všech tématech"), this);
-    QFont bold = title->font();
+    Title = new QLabel(QStringLiteral("Hledat ve všech tématech"), this);
+    QFont bold = Title->font();
     bold.setBold(true);
-    title->setFont(bold);
+    Title->setFont(bold);
     CloseButton = new QToolButton(this);
     CloseButton->setText(QStringLiteral("×"));
     CloseButton->setAutoRaise(true);
@@ -108,7 +108,7 @@ TSearchPanel::TSearchPanel(QWidget* parent) : TCustomControl(parent) {
     CloseButton->setAccessibleName(QStringLiteral("Zavřít hledání"));
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(2, 0, 0, 0);
-    bar->addWidget(title, 1);
+    bar->addWidget(Title, 1);
     bar->addWidget(CloseButton);
 
     Edit = new QLineEdit(this);
@@ -163,6 +163,11 @@ TSearchPanel::TSearchPanel(QWidget* parent) : TCustomControl(parent) {
 
 QString TSearchPanel::Query() const {
     return Edit->text();
+}
+
+void TSearchPanel::SetTitleVisible(bool on) {
+    Title->setVisible(on);
+    CloseButton->setVisible(on);
 }
 
 void TSearchPanel::FocusQuery() {

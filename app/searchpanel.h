@@ -32,6 +32,9 @@ public:
     QString Query() const;
     // Puts the caret in the line edit with its text selected.
     void FocusQuery();
+    // The panel's own title line with its close button: needed while docked,
+    // where the tool window shows only its grip; a floating window has both.
+    void SetTitleVisible(bool on);
     // Searches for the line edit's text now.
     void RunSearch();
     const std::vector<search::SearchResult>& Results() const { return results_; }
@@ -40,6 +43,7 @@ public:
     QListWidget* List = nullptr;
     QLabel* Status = nullptr;
     QToolButton* CloseButton = nullptr;
+    QLabel* Title = nullptr;
 
 signals:
     // The reader chose the result for this topic.

@@ -757,6 +757,12 @@ void TCustomToolWindow::resizeEvent(QResizeEvent* event) {
     emit OnResize();
 }
 
+void TCustomToolWindow::setVisible(bool visible) {
+    TCustomControl::setVisible(visible);
+    if (visible && !dockedTo_ && floatParent_ && parentWidget() == floatParent_ && !floatParent_->isVisible())
+        UpdateFloatingVisibility(qApp->applicationState() == Qt::ApplicationActive);
+}
+
 void TCustomToolWindow::showEvent(QShowEvent* event) {
     TCustomControl::showEvent(event);
     if (event->spontaneous())

@@ -232,6 +232,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Showing a floating window shows its floating frame, which a hidden
+    // child's show event would never reach.
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void AfterLoad() override;

@@ -216,3 +216,26 @@ TEST_F(SearchPanel, EveryPartHasAnAccessibleName) {
 }
 
 } // namespace
+
+TEST_F(SearchPanel, TheWindowDocksAtTheRightOrFloatsWithItsOwnCaption) {
+    start();
+    QTest::keyClick(form->TreeView1, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(form->SearchWindow->Docked());
+    // The dock takes the window's width; the panel's own title line is there.
+    EXPECT_GE(form->RightDock->width(), form->SearchWindow->ClientWidth());
+    EXPECT_FALSE(panel()->Title->isHidden());
+    // Floating, the window's caption and close button take over.
+    form->SearchWindow->SetDockedTo(nullptr);
+    ASSERT_FALSE(form->SearchWindow->Docked());
+    EXPECT_TRUE(panel()->Title->isHidden());
+    EXPECT_TRUE(panel()->CloseButton->isHidden());
+    EXPECT_EQ(form->RightDock->width(), 0);
+    // Esc still closes it; the shortcut brings it back where it was.
+    QTest::keyClick(panel()->Edit, Qt::Key_Escape);
+    EXPECT_TRUE(form->SearchWindow->isHidden());
+    QTest::keyClick(form->TreeView1, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(form->SearchWindow->isVisible());
+    EXPECT_FALSE(form->SearchWindow->Docked());
+    form->SearchWindow->SetDockedTo(form->RightDock);
+    EXPECT_FALSE(panel()->Title->isHidden());
+}
