@@ -1,6 +1,7 @@
 // The search panel in the main window, driven by keyboard and mouse: opening
 // it, typing a query, the ranked results, opening a result (tree and viewer
 // selection), stepping through hits with F3 / Shift+F3, closing it.
+#include "main_window_fixture.h"
 #include "app/mainform.h"
 #include "app/registration.h"
 #include "app/searchpanel.h"
@@ -27,35 +28,16 @@ QByteArray rtf(const char* title, const char* body) {
            "\\par}" + body + "}";
 }
 
-struct SearchPanel : ::testing::Test {
+struct SearchPanel : MainWindowFixture {
     void SetUp() override {
-        registerAllComponents();
-        previous = TApplication::setReporter([](const QString&, const QString&) {});
-        ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkdir("data");
-        TForm1::SetExecutableFolder(dir.path());
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         write(0, rtf("Kolem dokola L\\'c1TEK", "\\'da\\'e8inky jsou r\\'f9zn\\'e9.\\par"));
         write(9, rtf("Heroin", "Heroin m\\'e1 siln\\'e9 \\'fa\\'e8inky. \\par Dal\\'9a\\'ed \\'da\\'e8inky.\\par "
                                    "A je\\'9at\\'ec \\'fa\\'e8inky na konci.\\par"));
         write(15, rtf("Kokain", "Kokainem se \\'9a\\'f2upe.\\par"));
         write(20, rtf("Metamfetamin", "Stimulant.\\par"));
-    }
-    void TearDown() override {
-        delete form;
-        TForm1::SetExecutableFolder(QString());
-        TApplication::setReporter(previous);
-    }
-    void write(int topic, const QByteArray& bytes) {
-        QFile f(dir.path() + "/data/" + QString::number(topic) + ".rtf");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    void start() {
-        form = new TForm1;
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-        form->FocusTree();
-        QCoreApplication::processEvents();
     }
     TSearchPanel* panel() const { return form->SearchPanel; }
     QListWidget* list() const { return panel()->List; }
@@ -68,10 +50,6 @@ struct SearchPanel : ::testing::Test {
     }
     QString viewerSelection() const { return form->RichEdit1->SelText(); }
     int selectedTopic() const { return form->TreeView1->AbsoluteIndex(form->TreeView1->Selected()); }
-
-    QTemporaryDir dir;
-    TForm1* form = nullptr;
-    TApplication::Reporter previous;
 };
 
 TEST_F(SearchPanel, ClosedAtStartUpOpenedByTheShortcutClosedByEscape) {

@@ -1,6 +1,7 @@
 // Text zoom of the viewer: Ctrl+plus / Ctrl+minus / Ctrl+0 and Ctrl+wheel,
 // limited to 50-300 %, kept in the settings store, applied to every topic,
 // and never changing what printing and the preview lay out.
+#include "main_window_fixture.h"
 #include "app/mainform.h"
 #include "app/registration.h"
 #include "platform/application.h"
@@ -40,35 +41,13 @@ QByteArray document(const char* text) {
     return body + "}";
 }
 
-struct TextZoom : ::testing::Test {
+struct TextZoom : MainWindowFixture {
     void SetUp() override {
-        registerAllComponents();
-        previous = TApplication::setReporter([this](const QString&, const QString& m) { reports << m; });
-        ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkdir("data");
-        TForm1::SetExecutableFolder(dir.path());
-        SettingsStore::setFileName(dir.path() + "/settings.json");
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         write(0, document("Prvni tema s nejakym textem"));
         write(9, document("Heroin a dalsi text"));
-    }
-    void TearDown() override {
-        delete form;
-        SettingsStore::setFileName(QString());
-        TForm1::SetExecutableFolder(QString());
-        TApplication::setReporter(previous);
-    }
-    void write(int topic, const QByteArray& bytes) {
-        QFile f(dir.path() + "/data/" + QString::number(topic) + ".rtf");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    void start() {
-        delete form;
-        form = new TForm1;
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-        form->FocusTree();
-        QCoreApplication::processEvents();
     }
     TRichEdit* viewer() const { return form->RichEdit1; }
     qreal shownHeight() const { return viewer()->document()->documentLayout()->documentSize().height(); }
@@ -85,11 +64,6 @@ struct TextZoom : ::testing::Test {
         const auto v = s.GetData(TForm1::kZoomValue);
         return v ? std::optional<QString>(QString::fromUtf8(v->data)) : std::nullopt;
     }
-
-    QTemporaryDir dir;
-    TForm1* form = nullptr;
-    QStringList reports;
-    TApplication::Reporter previous;
 };
 
 TEST_F(TextZoom, KeysZoomTheViewerWithinTheLimits) {

@@ -1,6 +1,7 @@
 // Links between topics in the viewer: a click or Enter on a link of the
 // program's own scheme shows that topic as a tree click does; the pointer is a
 // hand over links; any other address is refused and never opened elsewhere.
+#include "main_window_fixture.h"
 #include "app/mainform.h"
 #include "app/registration.h"
 #include "platform/application.h"
@@ -34,13 +35,11 @@ QByteArray link(const char* href, const char* text) {
     return QByteArray("{\\field{\\*\\fldinst HYPERLINK \"") + href + "\"}{\\fldrslt {\\ul " + text + "}}}";
 }
 
-struct TopicLinks : ::testing::Test {
+struct TopicLinks : MainWindowFixture {
     void SetUp() override {
-        registerAllComponents();
-        previous = TApplication::setReporter([](const QString&, const QString&) {});
-        ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkdir("data");
-        TForm1::SetExecutableFolder(dir.path());
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         write(9, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Heroin\\par Viz t\\'e9\\'9e: " +
                      link("kolemdokola:topic/15", "Kokain") + ", " + link("https://example.com/", "Web") + ", " +
                      link("file:///etc/passwd", "Soubor") + ", " + link("kolemdokola:topic/99", "Nikam") +
@@ -52,21 +51,7 @@ struct TopicLinks : ::testing::Test {
     void TearDown() override {
         for (const char* scheme : {"http", "https", "file", "mailto", "kolemdokola"})
             QDesktopServices::unsetUrlHandler(scheme);
-        delete form;
-        TForm1::SetExecutableFolder(QString());
-        TApplication::setReporter(previous);
-    }
-    void write(int topic, const QByteArray& bytes) {
-        QFile f(dir.path() + "/data/" + QString::number(topic) + ".rtf");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    void start(int topic) {
-        form = new TForm1;
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-        form->SelectTopic(topic);
-        QCoreApplication::processEvents();
+        MainWindowFixture::TearDown();
     }
     TRichEdit* viewer() const { return form->RichEdit1; }
     // A point inside the first character of the text `word` in the viewer.
@@ -81,9 +66,6 @@ struct TopicLinks : ::testing::Test {
     }
     int selectedTopic() const { return form->TreeView1->AbsoluteIndex(form->TreeView1->Selected()); }
 
-    QTemporaryDir dir;
-    TForm1* form = nullptr;
-    TApplication::Reporter previous;
     UrlRecorder recorder;
 };
 
