@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 
 namespace {
 
@@ -300,6 +301,9 @@ void TMenuBarButton::UpdateFromItem() {
     if (!item_)
         return;
     SetCaption(item_->Caption());
+    // Alt+letter belongs to the bar's keyboard handling, not to a shortcut of the button.
+    for (QShortcut* s : findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly))
+        s->setEnabled(false);
     setEnabled(item_->Enabled());
     SetHint(item_->Hint());
     FontSpec font = bar_->Font();

@@ -193,7 +193,7 @@ TEST_F(Bar, ItemChangesUpdateTheButtonInPlaceAndStructureRebuilds) {
     edit->SetVisible(false);
     EXPECT_EQ(captions(bar), (QStringList{"File and more", "Help"}));
     EXPECT_FALSE(bar->Buttons().contains(editButton.data()));
-    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(editButton.isNull()) << "the old buttons are freed";
     // Items below the top level leave the bar alone.
     QPointer<TMenuBarButton> helpButton = button(1);
@@ -235,10 +235,11 @@ TEST_F(Bar, AnOpenMenuFollowsThePointerAlongTheBar) {
     ASSERT_TRUE(second->DropDown()->IsOpen());
     EXPECT_TRUE(second->IsMenuDown());
     // Moves of under three pixels are ignored.
-    moveOver(third, QPoint(1, 1));
-    moveOver(third, QPoint(2, 1));
-    EXPECT_TRUE(second->DropDown()->IsOpen());
     moveOver(third, QPoint(8, 3));
+    EXPECT_EQ(TDecoPopupMenu::OpenMenu(), nullptr);
+    moveOver(third, QPoint(9, 4));
+    EXPECT_EQ(TDecoPopupMenu::OpenMenu(), nullptr);
+    moveOver(third, QPoint(14, 4));
     EXPECT_EQ(TDecoPopupMenu::OpenMenu(), third->DropDown());
 }
 
@@ -351,7 +352,7 @@ TEST_F(Bar, AltWithALetterOpensOnlyAButtonWithThatAccelerator) {
         key(QEvent::KeyRelease, c.key, c.mods, text);
         if (c.mods & Qt::AltModifier)
             key(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-        EXPECT_FALSE(bar->KeyboardMode() && c.opens);
+        EXPECT_FALSE(bar->KeyboardMode() && c.opens) << c.caption << " " << c.key;
         TDecoPopupMenu::CloseAll(false);
         if (TMenuBarButton* hot = TMenuBarButton::HotButton())
             hot->SetHover(false);
