@@ -556,6 +556,8 @@ TMenuBar::~TMenuBar() {
     // The buttons release their drop-downs, which belong to the form.
     for (TMenuBarButton* b : Buttons())
         delete b;
+    for (const QPointer<TMenuBarButton>& b : std::as_const(discarded_))
+        delete b.data();
 }
 
 void TMenuBar::SetSystemFont(bool on) {
@@ -655,7 +657,9 @@ void TMenuBar::EndUpdate(bool rebuild) {
             b->hide();
             b->setParent(nullptr);
             b->deleteLater();
+            discarded_.append(b);
         }
+        discarded_.removeIf([](const QPointer<TMenuBarButton>& b) { return !b; });
         if (menu_) {
             for (int group = 0; group <= 255; ++group)
                 for (TMenuItem* item : menu_->Items())

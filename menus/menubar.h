@@ -173,6 +173,8 @@ private:
     bool systemFont_ = false, grayWhenInactive_ = true;
     bool updating_ = false, keyboardMode_ = false, hold_ = false;
     QMetaObject::Connection changes_;
+    // Buttons taken off the bar, freed once their events are over (or with the bar).
+    QList<QPointer<TMenuBarButton>> discarded_;
 };
 
 // The accelerator letter of a caption ("&Soubor" -> 'S'), or none.
