@@ -29,8 +29,21 @@ QString systemItemName(int command) {
     }
 }
 
-// Alt+Space opens the system menu of the active window, as a click on its icon would.
-bool altSpace(QObject* watched, QEvent* event) {
+// Alt+Space opens the system menu of the active window, as a click on its
+// icon would; a click on the icon while its menu shows only closes the menu.
+bool systemMenuInput(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* form = qobject_cast<TDecoForm*>(watched);
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!form || mouse->button() != Qt::LeftButton ||
+            form->HitTest(mouse->position().toPoint()) != TForm::htSysMenu)
+            return false;
+        TDecoSystemMenu* menu = form->findChild<TDecoSystemMenu*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!menu || TDecoPopupMenu::OpenMenu() != menu || !menu->Enabled())
+            return false;
+        TDecoPopupMenu::CloseAll(true);
+        return true;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
@@ -101,7 +114,7 @@ TDecoForm::TDecoForm(QWidget* parent) : TForm(parent) {
     static QObject* altSpaceOwner = nullptr;
     if (!altSpaceOwner) {
         altSpaceOwner = new QObject;
-        TDecoPopupMenu::AddEventHandler(altSpaceOwner, altSpace);
+        TDecoPopupMenu::AddEventHandler(altSpaceOwner, systemMenuInput);
         qAddPostRoutine([] {
             delete altSpaceOwner;
             altSpaceOwner = nullptr;

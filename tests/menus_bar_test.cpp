@@ -459,6 +459,16 @@ TEST_F(SystemMenu, IconClickOpensBelowTheTitleBarAfterAWaitWithAVerticalSlide) {
     EXPECT_EQ(steps.first().bounds.width(), sys()->Form()->width()) << "slides down at full width";
 }
 
+TEST_F(SystemMenu, AClickOnTheIconWhileItsMenuShowsOnlyClosesIt) {
+    form->RequestSystemMenu(QPoint(), false, true);
+    ASSERT_TRUE(sys()->IsOpen());
+    const QPoint icon = form->IconRect().center();
+    press(form, icon);
+    release(form, icon);
+    EXPECT_FALSE(sys()->IsOpen());
+    EXPECT_FALSE(form->SystemMenuPending()) << "it does not come back";
+}
+
 TEST_F(SystemMenu, DoubleClickOnTheIconClosesTheWindowAndNoMenuOpens) {
     const QPoint icon = form->IconRect().center();
     press(form, icon);
