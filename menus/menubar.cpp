@@ -10,8 +10,6 @@
 #include "platform/tform.h"
 
 #include <QApplication>
-#include <QCursor>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
