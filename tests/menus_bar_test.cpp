@@ -257,6 +257,16 @@ TEST_F(Bar, HoverShowsTheRaisedLookAndTheHintInTheStatusBar) {
     EXPECT_FALSE(b->IsHot());
     const QImage flat = b->grab().toImage();
     EXPECT_EQ(QColor(flat.pixel(0, 0)), resolveColor(b->Color()));
+
+    // A disabled button shows no hover, but its hint still reaches the status bar.
+    file->SetHint("Files of the program");
+    file->SetEnabled(false);
+    TMenuBarButton* disabled = button(0);
+    const QPoint inside = middle(disabled);
+    QEnterEvent enter{QPointF(inside), QPointF(inside), QPointF(disabled->mapToGlobal(inside))};
+    QApplication::sendEvent(disabled, &enter);
+    EXPECT_EQ(status->PanelText(2), "Files of the program");
+    EXPECT_FALSE(disabled->IsHot());
 }
 
 TEST_F(Bar, VerticalButtonsPaintTheirImageTurnedAQuarter) {
