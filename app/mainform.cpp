@@ -34,7 +34,7 @@ QString& executableFolderOverride() {
 }
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : TForm(parent) {
+TForm1::TForm1(QWidget* parent) : TDecoForm(parent) {
     LayoutLoader::load(this, QStringLiteral(":/layouts/main.json"));
     TreeView1 = componentOf<TTreeView>(this, "TreeView1");
     RichEdit1 = componentOf<TRichEdit>(this, "RichEdit1");

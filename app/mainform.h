@@ -2,6 +2,7 @@
 // right, the menu bar, the status bar. Built from layouts/main.json.
 #pragma once
 
+#include "menus/decosystemmenu.h"
 #include "platform/tform.h"
 
 #include <QString>
@@ -22,7 +23,8 @@ namespace search {
 class TopicIndex;
 }
 
-class TForm1 : public TForm {
+// It routes its title bar to the decorated system menu.
+class TForm1 : public TDecoForm {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "menus/decohintwindow.h"
 #include "menus/decopopupform.h"
+#include "docking/toolbarbutton.h"
 #include "menus/menuitembitmaps.h"
 #include "platform/exceptions.h"
 #include "platform/graphics.h"
@@ -21,11 +22,41 @@ namespace {
 
 QPointer<TDecoPopupMenu> openMenu;
 
+struct OwnedHandler {
+    QPointer<QObject> owner;
+    TDecoPopupMenu::EventHandler handler;
+};
+QList<OwnedHandler>& eventHandlers() {
+    static QList<OwnedHandler> handlers;
+    return handlers;
+}
+
+bool runEventHandlers(QObject* watched, QEvent* event) {
+    QList<OwnedHandler>& handlers = eventHandlers();
+    handlers.removeIf([](const OwnedHandler& h) { return !h.owner; });
+    const QList<OwnedHandler> current = handlers;
+    for (const OwnedHandler& h : current)
+        if (h.owner && h.handler(watched, event))
+            return true;
+    return false;
+}
+
 // Sees every key and pointer message of the program while a menu is open:
 // keys go to the deepest menu window, a press elsewhere closes the menu.
 class MenuHook : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (runEventHandlers(watched, event))
+                return true;
+            break;
+        default:
+            break;
+        }
         switch (event->type()) {
         case QEvent::ShortcutOverride:
             if (!openMenu)
@@ -53,7 +84,9 @@ private:
             return false;
         if (qobject_cast<TDecoPopupForm*>(widget->window()))
             return true;
-        return openMenu && openMenu->PopupComponent() == widget && qobject_cast<QAbstractButton*>(widget);
+        // A press on the menu's own bar button is the button's to handle.
+        return openMenu && openMenu->PopupComponent() == widget &&
+               (qobject_cast<QAbstractButton*>(widget) || qobject_cast<TToolbarButton*>(widget));
     }
 
     void buttonPress(QObject* watched, QMouseEvent*) {
@@ -153,6 +186,11 @@ QString statusTextOf(const QString& hint) {
         }
     }
     return result;
+}
+
+void TDecoPopupMenu::AddEventHandler(QObject* owner, EventHandler handler) {
+    installHook();
+    eventHandlers().append({owner, std::move(handler)});
 }
 
 TDecoPopupMenu::TDecoPopupMenu(QObject* parent) : TPopupMenu(parent) {
@@ -255,8 +293,10 @@ void TDecoPopupMenu::Popup(const QPoint& screenPoint) {
     QPointer<TDecoPopupMenu> self(this);
     if (!form_->Open(screenPoint) && self) {
         form_->HideMenu();
-        if (openMenu == this)
+        if (openMenu == this) {
             openMenu = nullptr;
+            emit Closed();
+        }
     }
 }
 
@@ -287,7 +327,10 @@ void TDecoPopupMenu::CloseAll(bool animated) {
         menu->Form()->hide();
     }
     TDecoHintWindow::Shared()->HideHint();
-    openMenu = nullptr;
+    if (openMenu == menu)
+        openMenu = nullptr;
+    if (menu)
+        emit menu->Closed();
 }
 
 void TDecoPopupMenu::StatusText(const QString& hint) {

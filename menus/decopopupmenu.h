@@ -14,6 +14,7 @@
 
 class TDecoPopupForm;
 class QKeyEvent;
+class QEvent;
 
 class TDecoPopupMenu : public TPopupMenu, public LoadedNotify {
     Q_OBJECT
@@ -85,9 +86,16 @@ public:
     static TDecoPopupMenu* OpenMenu();
     static void CloseAll(bool animated);
 
+    // Sees the program's key and pointer events before the open menu does (the
+    // menu bar's keyboard, Alt+Space for the system menu); true swallows the event.
+    using EventHandler = std::function<bool(QObject* watched, QEvent* event)>;
+    static void AddEventHandler(QObject* owner, EventHandler handler);
+
 signals:
     void OnMenuCommand(TMenuItem* Sender);
     void OnMenuClose(TMenuItem* Sender);
+    // The menu closed as a whole (all its windows are gone).
+    void Closed();
 
 private:
     TOptions options_;

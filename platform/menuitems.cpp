@@ -69,7 +69,8 @@ void TMenuItem::SetGroupIndex(int index) {
     if (index == groupIndex_)
         return;
     groupIndex_ = index;
-    notify(false);
+    // A menu bar orders and replaces its buttons by group.
+    notify(true);
 }
 
 void TMenuItem::SetHint(const QString& hint) {

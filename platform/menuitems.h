@@ -31,6 +31,7 @@ public:
     Q_PROPERTY(QString ShortCut READ ShortCutText WRITE SetShortCutText)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_PROPERTY(QPixmap Bitmap READ Bitmap WRITE SetBitmap)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
 
     explicit TMenuItem(QObject* parent = nullptr) : QObject(parent) {}
 
@@ -58,6 +59,9 @@ public:
     void SetVisible(bool on);
     QPixmap Bitmap() const { return bitmap_; }
     void SetBitmap(const QPixmap& p);
+    // A number for the program's own use (the system menu keeps its command there).
+    int Tag() const { return tag_; }
+    void SetTag(int tag) { tag_ = tag; }
 
     bool IsSeparator() const { return caption_ == QLatin1String("-"); }
     QList<TMenuItem*> Items() const;
@@ -86,7 +90,7 @@ private:
     QKeySequence shortCut_;
     TMenuBreak break_ = mbNone;
     bool checked_ = false, enabled_ = true, visible_ = true, default_ = false, radioItem_ = false;
-    int groupIndex_ = 0;
+    int groupIndex_ = 0, tag_ = 0;
     QPixmap bitmap_;
 };
 

@@ -7,6 +7,7 @@
 #include "controls/rtflabel.h"
 #include "menus/decopopupform.h"
 #include "menus/decopopupmenu.h"
+#include "menus/decosystemmenu.h"
 #include "menus/menubar.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
@@ -26,7 +27,6 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QMenu>
-#include <QMenuBar>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -128,8 +128,11 @@ TEST_F(MainWindow, DocksHoldTheMenuBarAndTheTreeWindow) {
     EXPECT_EQ(rightDock->width(), 0);
     EXPECT_EQ(bottomDock->height(), 0);
     EXPECT_EQ(menuBar->width(), topDock->width());
-    EXPECT_TRUE(menuBar->Bar()->isVisible());
-    EXPECT_GT(menuBar->Bar()->width(), 0);
+    ASSERT_EQ(menuBar->Buttons().size(), 3);
+    for (TMenuBarButton* b : menuBar->Buttons()) {
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_GT(b->width(), 0);
+    }
     // The tree panel fills the tool window inside its frame and grip.
     auto* panel = toolWindow->findChild<TPanel*>("Panel1");
     ASSERT_TRUE(panel);
@@ -171,8 +174,10 @@ TEST_F(MainWindow, DocksHoldTheMenuBarAndTheTreeWindow) {
     // The menu bar floats with its whole bar showing, and docks back full width.
     menuBar->SetDockedTo(nullptr);
     EXPECT_EQ(topDock->height(), 0);
-    EXPECT_GE(menuBar->Bar()->width(), menuBar->Bar()->sizeHint().width());
-    EXPECT_TRUE(menuBar->Bar()->isVisible());
+    for (TMenuBarButton* b : menuBar->Buttons()) {
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_TRUE(menuBar->rect().contains(b->geometry())) << b->Caption().toStdString();
+    }
     menuBar->ToggleDocked();
     EXPECT_EQ(menuBar->DockedTo(), topDock);
     EXPECT_EQ(menuBar->width(), topDock->width());
@@ -349,10 +354,11 @@ TEST_F(MainWindow, TiskniPrintsOnlyWhenThePrintDialogIsConfirmed) {
 
 TEST_F(MainWindow, MenusAndPopupAsTheWindowDefinesThem) {
     start();
-    QMenuBar* bar = form->findChild<TMenuBar*>("MenuBar1")->Bar();
+    auto* bar = form->findChild<TMenuBar*>("MenuBar1");
+    ASSERT_TRUE(bar);
     QStringList titles;
-    for (QAction* a : bar->actions())
-        titles << a->text();
+    for (TMenuBarButton* b : bar->Buttons())
+        titles << b->Caption();
     EXPECT_EQ(titles, (QStringList{"Soubor", "Text", "Pomoc"}));
 
     QMenu* popup = form->DecoPopupMenu1->Menu();
@@ -366,12 +372,80 @@ TEST_F(MainWindow, MenusAndPopupAsTheWindowDefinesThem) {
     EXPECT_GE(popup->actionGeometry(popup->actions()[1]).top(), 6);
     popup->close();
 
-    // A hovered menu item's hint goes to status panel 2.
-    QMenu* soubor = bar->actions()[0]->menu();
-    soubor->actions()[0]->hover();
+    // A selected menu item's hint goes to status panel 2.
+    // The user is back in the main window (the plain menu's activation changes are over).
+    QApplication::processEvents();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QApplication::processEvents();
+    TMenuBarButton* soubor = bar->Buttons()[0];
+    const QPoint at = soubor->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(soubor->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(soubor, &press);
+    ASSERT_TRUE(soubor->DropDown()->IsOpen());
+    soubor->DropDown()->Form()->SelectRow(0, false);
     EXPECT_EQ(form->StatusBar1->PanelText(2), "Vytiskne zobrazená data");
+    TDecoPopupMenu::CloseAll(false);
     EXPECT_EQ(form->StatusBar1->PanelCount(), 3);
     EXPECT_EQ(form->StatusBar1->PanelBevel(1), TStatusBar::pbRaised);
+}
+
+// The menu bar's drop-downs carry the bands and options the window gives
+// them; the buttons show the headers' pictures; the system menu its band.
+TEST_F(MainWindow, MenuBarDropDownsAndSystemMenuCarryTheirBands) {
+    start();
+    auto* bar = form->findChild<TMenuBar*>("MenuBar1");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->StatusBar(), form->StatusBar1);
+    EXPECT_EQ(bar->StatusBarIndex(), 2);
+    EXPECT_TRUE(bar->DockableTo().testFlag(TCustomToolWindow::dpTop));
+    EXPECT_TRUE(bar->DockableTo().testFlag(TCustomToolWindow::dpBottom));
+    EXPECT_FALSE(bar->DockableTo().testFlag(TCustomToolWindow::dpLeft));
+    const struct {
+        const char* caption;
+        int bandWidth;
+        bool bandPicture;
+    } menus[] = {{"Soubor", 45, true}, {"Text", 45, true}, {"Pomoc", 5, false}};
+    ASSERT_EQ(bar->Buttons().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        TMenuBarButton* b = bar->Buttons()[i];
+        SCOPED_TRACE(menus[i].caption);
+        EXPECT_EQ(b->Caption(), menus[i].caption);
+        EXPECT_FALSE(b->Glyph().isNull()) << "the header's picture";
+        TDecoPopupMenu* dropDown = b->DropDown();
+        ASSERT_TRUE(dropDown);
+        EXPECT_EQ(dropDown->Options().Timeout, 10);
+        EXPECT_EQ(dropDown->Options().Title.Font.name, "Arial");
+        EXPECT_EQ(dropDown->Options().Title.Font.height, -16);
+        EXPECT_EQ(dropDown->Options().Title.Width, 5);
+        EXPECT_FALSE(dropDown->Options().Title.Direction);
+        const TTitle& band = dropDown->OptionsFor(b->Item()).Title;
+        EXPECT_TRUE(band.Visible);
+        EXPECT_EQ(band.Width, menus[i].bandWidth);
+        EXPECT_EQ(!band.Bitmap.isNull(), menus[i].bandPicture);
+        EXPECT_EQ(band.Font.name, "Arial");
+        EXPECT_EQ(band.Font.height, -32);
+        EXPECT_TRUE(band.Font.bold);
+        EXPECT_EQ(band.Font.color, TColor(clWhite));
+        EXPECT_EQ(band.ColorEnd, uint(clRed));
+    }
+    // The first menu opens below its button.
+    TMenuBarButton* soubor = bar->Buttons()[0];
+    QTest::mousePress(soubor, Qt::LeftButton, {}, soubor->rect().center());
+    ASSERT_TRUE(soubor->DropDown()->IsOpen());
+    EXPECT_EQ(soubor->DropDown()->Form()->geometry().topLeft(), soubor->mapToGlobal(QPoint(0, soubor->height())));
+    TDecoPopupMenu::CloseAll(false);
+
+    auto* sys = form->findChild<TDecoSystemMenu*>("DecoSystemMenu1");
+    ASSERT_TRUE(sys);
+    EXPECT_EQ(form->SystemMenu(), sys);
+    EXPECT_TRUE(sys->Options().Title.Visible);
+    EXPECT_EQ(sys->Options().Title.Width, 5);
+    EXPECT_EQ(sys->Options().Title.Font.name, "Arial");
+    EXPECT_EQ(sys->Options().Title.Font.height, -32);
+    EXPECT_TRUE(sys->Options().Title.Font.bold);
+    EXPECT_EQ(sys->StatusBar(), nullptr);
 }
 
 // A right click in the viewer opens the decorated popup: its green band with
@@ -443,6 +517,27 @@ TEST_F(MainWindow, EveryWayToRunTheTextCommandsActsOnTheViewer) {
                                  : c.startsWith("Vyb") ? Qt::Key_A
                                                        : Qt::Key_F;
              QTest::keyClick(tree(), key, Qt::ControlModifier);
+         }},
+        {"menu bar from the keyboard",
+         [&](const QString& c) {
+             form->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+             QWidget* target = QApplication::focusWidget();
+             ASSERT_TRUE(target);
+             QTest::keyPress(target, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyRelease(target, Qt::Key_Alt);
+             for (int i = 0; i < 3 && TMenuBarButton::HotButton() &&
+                             TMenuBarButton::HotButton()->Caption() != "Text";
+                  ++i)
+                 QTest::keyClick(target, Qt::Key_Right);
+             ASSERT_TRUE(TMenuBarButton::HotButton());
+             ASSERT_EQ(TMenuBarButton::HotButton()->Caption(), "Text");
+             QTest::keyClick(target, Qt::Key_Down); // opens with its first row selected
+             // Down passes over the separator before "Najdi text...".
+             const int downs = c.startsWith("Kop") ? 0 : c.startsWith("Vyb") ? 1 : 2;
+             for (int i = 0; i < downs; ++i)
+                 QTest::keyClick(target, Qt::Key_Down);
+             QTest::keyClick(target, Qt::Key_Return);
          }},
     };
     for (const auto& way : ways) {
