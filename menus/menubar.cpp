@@ -499,8 +499,38 @@ void TMenuBarButton::mousePressEvent(QMouseEvent* event) {
     update();
 }
 
+// The open window of this button's drop-down (or of one of its submenus)
+// under a point of the screen, the innermost first.
+TDecoPopupForm* TMenuBarButton::dropDownWindowAt(const QPoint& global) const {
+    if (!dropDown_ || TDecoPopupMenu::OpenMenu() != dropDown_)
+        return nullptr;
+    TDecoPopupForm* found = nullptr;
+    for (TDecoPopupForm* f = dropDown_->Form(); f; f = f->ChildPopup())
+        if (f->isVisible() && f->geometry().contains(global))
+            found = f;
+    return found;
+}
+
+// A press on the button that is dragged into its open drop-down: the button
+// holds the pointer, so it hands the moves and the release to the menu
+// window under the pointer, which selects rows and chooses the released one.
+bool TMenuBarButton::forwardToDropDown(QMouseEvent* event) {
+    const QPoint global = event->globalPosition().toPoint();
+    TDecoPopupForm* form = dropDownWindowAt(global);
+    if (!form)
+        return false;
+    QMouseEvent forwarded(event->type(), QPointF(form->mapFromGlobal(global)), event->globalPosition(),
+                          event->button(), event->buttons(), event->modifiers());
+    QCoreApplication::sendEvent(form, &forwarded);
+    return true;
+}
+
 void TMenuBarButton::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
+    if (event->button() == Qt::LeftButton && dropDown_ && !rect().contains(event->position().toPoint())) {
+        forwardToDropDown(event);
+        return;
+    }
     if (event->button() != Qt::LeftButton || dropDown_ || !menuDown_)
         return;
     menuDown_ = false;
@@ -518,6 +548,8 @@ void TMenuBarButton::mouseDoubleClickEvent(QMouseEvent* event) {
 void TMenuBarButton::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     const QPoint global = event->globalPosition().toPoint();
+    if ((event->buttons() & Qt::LeftButton) && forwardToDropDown(event))
+        return;
     // While a button holds the pointer, the move belongs to the button under it.
     TMenuBarButton* over = this;
     if (!rect().contains(event->position().toPoint())) {

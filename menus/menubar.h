@@ -4,6 +4,7 @@
 // the bar) and with the keyboard: Alt or F10 alone, Alt+letter, arrows.
 #pragma once
 
+
 #include "docking/toolbar.h"
 #include "docking/toolbarbutton.h"
 #include "menus/decopopupmenu.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 class TMenuBar;
+class TDecoPopupForm;
 class TForm;
 
 class TMenuBarButton : public TToolbarButton {
@@ -75,6 +77,8 @@ private:
     void paintImage();
     void menuClosed();
     void applyAutoSize();
+    TDecoPopupForm* dropDownWindowAt(const QPoint& global) const;
+    bool forwardToDropDown(QMouseEvent* event);
 
     TMenuBar* bar_;
     QPointer<TMenuItem> item_;

@@ -222,6 +222,32 @@ TEST_F(Bar, ClickOpensTheDropDownBelowTheButtonAndAgainClosesIt) {
     EXPECT_EQ(TDecoPopupMenu::OpenMenu(), nullptr);
 }
 
+TEST_F(Bar, PressDragIntoTheMenuAndReleaseChoosesTheRow) {
+    int pasted = 0;
+    QObject::connect(edit->Items().at(1), &TMenuItem::OnClick, [&] { ++pasted; });
+    TMenuBarButton* b = button(1);
+    press(b, middle(b));
+    TDecoPopupForm* popup = b->DropDown()->Form();
+    ASSERT_TRUE(b->DropDown()->IsOpen());
+    // The button holds the pointer while the left button is down: the moves
+    // and the release reach it, over the menu's second row.
+    const MenuLayout* rows = popup->Layout();
+    const QPoint onPaste = popup->mapToGlobal(QPoint(popup->width() / 2, rows->RowTop(1) + rows->RowHeight(1) / 2));
+    const QPoint local = b->mapFromGlobal(onPaste);
+    mouse(b, QEvent::MouseMove, local - QPoint(0, 6), Qt::NoButton, Qt::LeftButton);
+    mouse(b, QEvent::MouseMove, local, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(popup->ItemOfRow(popup->Selected()), edit->Items().at(1));
+    release(b, local);
+    EXPECT_EQ(pasted, 1);
+    EXPECT_EQ(TDecoPopupMenu::OpenMenu(), nullptr);
+    // Released outside both the button and the menu: nothing is chosen, the menu stays.
+    press(b, middle(b));
+    ASSERT_TRUE(b->DropDown()->IsOpen());
+    release(b, middle(b) + QPoint(0, 300));
+    EXPECT_EQ(pasted, 1);
+    EXPECT_TRUE(b->DropDown()->IsOpen());
+}
+
 TEST_F(Bar, AnOpenMenuFollowsThePointerAlongTheBar) {
     TMenuBarButton *first = button(0), *second = button(1), *third = button(2);
     press(first, middle(first));
