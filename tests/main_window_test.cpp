@@ -1,5 +1,6 @@
 // The main window driven as a user drives it: start-up, choosing topics with
 // mouse and keyboard, missing and unreadable documents, the menu commands.
+#include "main_window_fixture.h"
 #include "app/mainform.h"
 #include "app/registration.h"
 #include "controls/advancedpanel.h"
@@ -42,32 +43,10 @@ QByteArray rtf(const char* body) {
     return QByteArray("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\f0 ") + body + "}";
 }
 
-struct MainWindow : ::testing::Test {
-    void SetUp() override {
-        registerAllComponents();
-        previous =
-            TApplication::setReporter([this](const QString&, const QString& message) { reports << message; });
-        ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkdir("data");
-        TForm1::SetExecutableFolder(dir.path());
-    }
+struct MainWindow : MainWindowFixture {
     void TearDown() override {
-        delete form;
-        TForm1::SetExecutableFolder(QString());
-        TApplication::setReporter(previous);
+        MainWindowFixture::TearDown();
         TPrintDialog::setStandIn({});
-    }
-    void write(int topic, const QByteArray& bytes) {
-        QFile f(dir.path() + "/data/" + QString::number(topic) + ".rtf");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    void start() {
-        form = new TForm1;
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-        form->FocusTree();
-        QCoreApplication::processEvents();
     }
     QString viewerText() const { return form->RichEdit1->Text(); }
     QString panel0() const { return form->StatusBar1->PanelText(0); }
@@ -78,11 +57,6 @@ struct MainWindow : ::testing::Test {
         const QRect r = tree()->NodeRect(item);
         QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, r.center());
     }
-
-    QTemporaryDir dir;
-    TForm1* form = nullptr;
-    QStringList reports;
-    TApplication::Reporter previous;
 };
 
 TEST_F(MainWindow, TreeHoldsTheSixtyTwoTopicsAllCollapsed) {
