@@ -52,17 +52,6 @@ bool horizontal(TOptions::TAnimation a) {
 // The last handled pointer position over a popup, for the small-move filter.
 QPoint lastPointer(-10000, -10000);
 
-// The accelerator letter of a caption ("&Copy" -> 'C'), or none.
-QChar acceleratorOf(const QString& caption) {
-    for (int i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&')) {
-            if (caption[i + 1] != QLatin1Char('&'))
-                return caption[i + 1].toUpper();
-            ++i;
-        }
-    }
-    return {};
-}
 
 } // namespace
 
@@ -564,7 +553,7 @@ void TDecoPopupForm::accelerator(const QString& text) {
     const QList<TMenuItem*> items = visibleChildren(root_);
     for (int i = 0; i < items.size(); ++i) {
         TMenuItem* item = items[i];
-        if (acceleratorOf(item->Caption()) != key)
+        if (captionAccelerator(item->Caption()) != key)
             continue;
         if (!item->Enabled())
             return;

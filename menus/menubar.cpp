@@ -203,17 +203,6 @@ void installBarKeys() {
 
 } // namespace
 
-QChar captionAccelerator(const QString& caption) {
-    for (int i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&')) {
-            if (caption[i + 1] != QLatin1Char('&'))
-                return caption[i + 1].toUpper();
-            ++i;
-        }
-    }
-    return {};
-}
-
 // ---- TMenuBarButton ----
 
 TMenuBarButton::TMenuBarButton(TMenuBar* bar, TMenuItem* item) : TToolbarButton(bar), bar_(bar), item_(item) {

@@ -181,5 +181,3 @@ private:
     QList<QPointer<TMenuBarButton>> discarded_;
 };
 
-// The accelerator letter of a caption ("&Soubor" -> 'S'), or none.
-QChar captionAccelerator(const QString& caption);

@@ -126,6 +126,17 @@ TMenu* TMenuItem::Menu() const {
     return nullptr;
 }
 
+QChar captionAccelerator(const QString& caption) {
+    for (int i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (caption[i + 1] != QLatin1Char('&'))
+                return caption[i + 1].toUpper();
+            ++i;
+        }
+    }
+    return {};
+}
+
 QString TMenuItem::PlainCaption() const {
     QString s = caption_;
     s.replace(QLatin1String("&&"), QLatin1String("\x01"));

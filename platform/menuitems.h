@@ -14,6 +14,10 @@ class QMenu;
 class QWidget;
 class TMenu;
 
+// The accelerator letter of a caption, upper-cased ("&Copy" -> 'C'); none
+// when the caption marks none ("&&" is a plain "&").
+QChar captionAccelerator(const QString& caption);
+
 class TMenuItem : public QObject {
     Q_OBJECT
 public:
