@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 #include <cmath>
 
 namespace {
@@ -907,6 +908,14 @@ void TRichPreviewForm::FormClose(TForm::TCloseAction* action) {
     bitmap_ = QPixmap();
     cached_.reset();
     *action = caFree;
+    // The main window takes the keyboard back before this one goes, also
+    // where no window manager would hand the activation on.
+    const auto hasKeyboard = [](QWidget* w) {
+        return w && (w->isActiveWindow() || (w->windowHandle() && w->windowHandle() == QGuiApplication::focusWindow()));
+    };
+    TForm* main = TApplication::MainForm();
+    if (main && main != this && main->isVisible() && (hasKeyboard(this) || hasKeyboard(second_)))
+        main->activateWindow();
     if (second_)
         second_->close();
 }
