@@ -72,7 +72,11 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QTextDocument doc;
-        const int width = option.widget ? option.widget->width() - 8 : 240;
+        // As wide as the list's viewport: the rows are painted at that width,
+        // so a wider guess would cut the text under the scroll bar and a
+        // narrower one would wrap it into the next row.
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        const int width = view ? view->viewport()->width() : 240;
         setUp(doc, index, width);
         return QSize(width, int(std::ceil(doc.size().height())) + 2 * kMargin);
     }

@@ -83,6 +83,18 @@ void TFloatParent::changeEvent(QEvent* event) {
         target->setFocus(Qt::OtherFocusReason);
 }
 
+void TFloatParent::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Docked, closed or hidden while the user works in the program: the form
+    // takes the keyboard (again), also where no window manager would hand the
+    // activation on from a window that is gone.
+    QWidget* form = parentWidget();
+    const QWidget* active = QApplication::activeWindow();
+    const bool hadKeyboard = QGuiApplication::focusWindow() && QGuiApplication::focusWindow() == windowHandle();
+    if (form && form->isVisible() && (hadKeyboard || active == this || active == form))
+        form->activateWindow();
+}
+
 TFloatParent::~TFloatParent() {
     delete outline_;
     window_->floatParentDestroyed();

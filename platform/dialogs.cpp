@@ -5,6 +5,7 @@
 #include "platform/printer.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPrintDialog>
 
 namespace {
@@ -23,13 +24,19 @@ bool TPrintDialog::Execute() {
         return printStandIn()();
     // The dialog works on the printer object itself, so the printer, copies
     // and range chosen stay for the job.
-    QPrintDialog dialog(&Printer::instance().qPrinter(), QApplication::activeWindow());
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    QPrintDialog dialog(&Printer::instance().qPrinter(), owner);
     if (maxPage_ > 0) {
         dialog.setMinMax(minPage_, maxPage_);
         dialog.setFromTo(fromPage_, toPage_);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     }
-    if (dialog.exec() != QDialog::Accepted)
+    const int answer = dialog.exec();
+    // The window the dialog came from takes the keyboard back, also where no
+    // window manager hands the activation on.
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+    if (answer != QDialog::Accepted)
         return false;
     printRange_ = dialog.printRange() == QAbstractPrintDialog::PageRange ? prPageNums : prAllPages;
     if (printRange_ == prPageNums)

@@ -27,7 +27,12 @@ public:
 
     // Esc, "Zrušit" and the frame's close button all end here.
     void reject() override {
+        const bool wasActive = isActiveWindow();
         hide();
+        // The owner takes the keyboard back, also where no window manager
+        // hands the activation on.
+        if (wasActive && parentWidget() && parentWidget()->isVisible())
+            parentWidget()->activateWindow();
         if (onClosed)
             onClosed();
     }

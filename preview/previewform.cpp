@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 #include <cmath>
 
 namespace {
@@ -426,7 +427,17 @@ protected:
             setGeometry(parentWidget()->rect());
         return false;
     }
-    void paintEvent(QPaintEvent*) override { form_->DrawRulers(this, unitLabel_); }
+    // The rulers belong to the window's own surface, so the controls on it
+    // (the button panel, the page area, the labels) cover them.
+    void paintEvent(QPaintEvent*) override {
+        QRegion surface(rect());
+        for (QObject* child : parentWidget()->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (w && w != this && !w->isWindow() && w->isVisible())
+                surface -= w->geometry();
+        }
+        form_->DrawRulers(this, unitLabel_, surface);
+    }
 
 private:
     TRichPreviewForm* form_;
@@ -462,11 +473,13 @@ TRichPreviewForm::RulerScale TRichPreviewForm::rulerScale(double length, int uni
     return {n, v, s};
 }
 
-QPixmap TRichPreviewForm::DrawRulers(QWidget* target, TLabel* unitLabel) {
+QPixmap TRichPreviewForm::DrawRulers(QWidget* target, TLabel* unitLabel, const QRegion& visible) {
     if (pageWidth_ <= 0 || Caption() != QStringLiteral("Náhled"))
         return {};
     unitLabel->SetCaption(unit_ == 1 ? QStringLiteral("inch") : QStringLiteral("mm"));
     QPainter p(target);
+    if (!visible.isEmpty())
+        p.setClipRegion(visible);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setBrush(QApplication::palette().color(QPalette::Button));
     p.setPen(QColor(0x80, 0x80, 0x80));
@@ -895,6 +908,14 @@ void TRichPreviewForm::FormClose(TForm::TCloseAction* action) {
     bitmap_ = QPixmap();
     cached_.reset();
     *action = caFree;
+    // The main window takes the keyboard back before this one goes, also
+    // where no window manager would hand the activation on.
+    const auto hasKeyboard = [](QWidget* w) {
+        return w && (w->isActiveWindow() || (w->windowHandle() && w->windowHandle() == QGuiApplication::focusWindow()));
+    };
+    TForm* main = TApplication::MainForm();
+    if (main && main != this && main->isVisible() && (hasKeyboard(this) || hasKeyboard(second_)))
+        main->activateWindow();
     if (second_)
         second_->close();
 }

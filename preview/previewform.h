@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <functional>
 #include <memory>
 
@@ -109,7 +110,8 @@ public slots:
 
 public:
     // Draws the rulers on the given window's canvas (this one or the second).
-    QPixmap DrawRulers(QWidget* target, TLabel* unitLabel);
+    // `visible` (when not empty) limits the drawing to that part of the target.
+    QPixmap DrawRulers(QWidget* target, TLabel* unitLabel, const QRegion& visible = QRegion());
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -463,6 +464,38 @@ TEST_F(DockForm, FocusGoesBackToTheFormWhenTheFloatingWindowIsLeft) {
     form->activateWindow();
     QTRY_VERIFY_WITH_TIMEOUT(!fp->isActiveWindow(), 1000);
     EXPECT_EQ(form->focusWidget(), field);
+}
+
+// A floating window the user works in hands the keyboard back to its form
+// when it goes away, also where no window manager would.
+TEST_F(DockForm, TheFormIsActiveAgainWhenAnActiveFloatingWindowGoesAway) {
+    struct Leave {
+        const char* how;
+        std::function<void(DockForm&, TFloatParent*)> leave;
+    };
+    const Leave ways[] = {
+        {"dragged into a dock",
+         [](DockForm& t, TFloatParent* fp) {
+             drag(fp, fp->mapToGlobal(fp->CaptionRect().center()), t.right->mapToGlobal(QPoint(-5, 100)));
+         }},
+        {"double click on the caption",
+         [](DockForm&, TFloatParent* fp) {
+             mouse(fp, QEvent::MouseButtonDblClick, fp->mapToGlobal(fp->CaptionRect().center() - QPoint(20, 0)),
+                   Qt::LeftButton, Qt::LeftButton);
+         }},
+        {"hidden", [](DockForm& t, TFloatParent*) { t.tool->hide(); }},
+    };
+    for (const Leave& way : ways) {
+        tool->show();
+        tool->SetDockedTo(nullptr);
+        TFloatParent* fp = tool->FloatParent();
+        ASSERT_TRUE(fp->isVisible()) << way.how;
+        fp->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fp)) << way.how;
+        way.leave(*this, fp);
+        EXPECT_FALSE(fp->isVisible()) << way.how;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form)) << way.how;
+    }
 }
 
 TEST_F(DockForm, DeletingDockedAndFloatingWindows) {

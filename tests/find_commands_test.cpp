@@ -7,6 +7,7 @@
 #include "platform/menuitems.h"
 #include "platform/richedit/trichedit.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -203,6 +206,32 @@ TEST_F(FindCommands, CopyPutsTheSelectionOnTheClipboardAndChangesNothingElse) {
     EXPECT_EQ(viewer->Text(), before);
     EXPECT_EQ(selection(), qMakePair(6, 6));
     EXPECT_TRUE(viewer->isReadOnly());
+}
+
+// Closing the dialog hands the keyboard back to the main window, also where
+// no window manager does it, so Ctrl+F or the tree's arrows work at once.
+TEST_F(FindCommands, ClosingTheDialogMakesTheMainWindowActiveAgain) {
+    show("text");
+    struct Close {
+        const char* how;
+        std::function<void(QDialog*)> close;
+    };
+    const Close closes[] = {
+        {"Esc", [](QDialog* w) { QTest::keyClick(w->findChild<QLineEdit*>("FindEdit"), Qt::Key_Escape); }},
+        {"Zrušit", [](QDialog* w) { QTest::mouseClick(w->findChild<QPushButton*>("CancelButton"), Qt::LeftButton); }},
+    };
+    for (const Close& c : closes) {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form)) << c.how;
+        viewer->setFocus();
+        QTest::keyClick(viewer, Qt::Key_F, Qt::ControlModifier);
+        QDialog* w = form->FindDialog1->Window();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w)) << c.how;
+        c.close(w);
+        EXPECT_FALSE(form->FindDialog1->IsOpen()) << c.how;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form)) << c.how;
+        EXPECT_EQ(QApplication::activeWindow(), form) << c.how;
+    }
 }
 
 TEST_F(FindCommands, CtrlFOnTheViewerOpensTheDialog) {

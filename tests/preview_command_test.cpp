@@ -4,11 +4,13 @@
 #include "app/mainform.h"
 #include "app/registration.h"
 #include "platform/application.h"
+#include "platform/bitbtn.h"
 #include "platform/menuitems.h"
 #include "platform/printer.h"
 #include "platform/settingsstore.h"
 #include "preview/previewform.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -88,6 +90,26 @@ TEST_F(PreviewCommand, PreviewsTheViewerOnceAndClosesWithTheProgram) {
     EXPECT_FALSE(TRichPreviewForm::Instance());
     EXPECT_TRUE(pageFiles().isEmpty());
     EXPECT_TRUE(reports.isEmpty()) << qPrintable(reports.join('\n'));
+}
+
+// Closing the preview with its button hands the keyboard back to
+// the main window, also where no window manager does it.
+TEST_F(PreviewCommand, ClosingThePreviewMakesTheMainWindowActiveAgain) {
+    form = new TForm1;
+    TApplication::SetMainForm(form);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    preview();
+    TRichPreviewForm* f = TRichPreviewForm::Instance();
+    ASSERT_TRUE(f);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(TRichPreviewForm::Instance());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_EQ(QApplication::activeWindow(), form);
+    TApplication::SetMainForm(nullptr);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/label.h"
+#include "platform/panel.h"
 #include "platform/richedit/trichedit.h"
 #include "preview/pagestore.h"
 #include "preview/previewcontrols.h"
@@ -291,6 +292,25 @@ TEST_F(PreviewFixture, ZoomStepsResetAndBadStepText) {
     EXPECT_FALSE(f->SpeedButton3->Enabled());
     f->MaskEdit1->SetText("x.yz");
     EXPECT_DOUBLE_EQ(f->ZoomStep(), 0.1);
+}
+
+// The rulers lie on the window beneath its controls: zoomed in, the vertical
+// ruler grows past the page area but never paints over the buttons below it.
+TEST_F(PreviewFixture, ZoomedRulersStayBeneathTheButtonPanel) {
+    TRichPreviewForm* f = preview(pagesOfText(2));
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->Caption(), QString::fromUtf8("Náhled"));
+    for (int i = 0; i < 3; ++i)
+        f->SpeedButton2->click();
+    QCoreApplication::processEvents();
+    const QRect panel = f->Panel1->geometry();
+    ASSERT_GT(f->ScrollBox1->y() + f->Image1->height() + 7, panel.top()) << "the ruler reaches the panel";
+    const QImage shot = f->ClientWidget()->grab().toImage();
+    const QImage alone = f->Panel1->grab().toImage();
+    // The ruler's strip (its border, axis and ticks) across the panel.
+    for (int y = 0; y < panel.height(); ++y)
+        for (int x = 0; x < 22 && x < panel.width(); ++x)
+            ASSERT_EQ(shot.pixel(panel.left() + x, panel.top() + y), alone.pixel(x, y)) << x << "," << y;
 }
 
 TEST_F(PreviewFixture, CompactPrintOffersSheetsOfFourPages) {

@@ -16,10 +16,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -180,6 +183,30 @@ TEST_F(SearchPanel, StartingWithATopicAndAText) {
     EXPECT_EQ(selectedTopic(), 9);
     EXPECT_EQ(viewerSelection(), "na");
     EXPECT_FALSE(form->ShowTopicWithHit(62, "x"));
+}
+
+// Each result's text, laid out at the width its row is painted with, fits in
+// its row: a snippet wrapped to more lines never runs into the next result.
+TEST_F(SearchPanel, EveryResultFitsInItsRowWhenTheListScrolls) {
+    const QByteArray snippet = "Velmi dlouhy odstavec o tom, jake ucinky ma latka na telo a na psychiku "
+                               "cloveka, ktery ji uziva dlouho a pravidelne.\\par ";
+    for (int topic = 1; topic <= 30; ++topic)
+        write(topic, rtf("Tema", snippet));
+    start();
+    typeQuery("ucinky");
+    ASSERT_GT(list()->count(), 10);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list()->verticalScrollBar()->isVisible());
+    for (int row = 0; row < list()->count(); ++row) {
+        const QRect r = list()->visualItemRect(list()->item(row));
+        EXPECT_LE(r.right(), list()->viewport()->width()) << row;
+        QTextDocument doc;
+        doc.setDocumentMargin(0);
+        doc.setHtml(list()->item(row)->data(Qt::UserRole).toString());
+        doc.setTextWidth(r.width() - 6);
+        EXPECT_GE(r.height(), int(std::ceil(doc.size().height())) + 6)
+            << "row " << row << " width " << r.width() << " viewport " << list()->viewport()->width();
+    }
 }
 
 TEST_F(SearchPanel, EveryPartHasAnAccessibleName) {
