@@ -226,10 +226,7 @@ void TRichPreviewForm::FormActivate() {
                 SetLeft(rnd((screen.width() - Width()) * 0.5));
             }
         }
-        if (second_ && !compact_)
-            paintWithSecond();
-        else
-            FormPaint();
+        paintShown();
         SetCaption(QStringLiteral("Náhled"));
     }
     Edit1->SetReadOnly(last < 1);
@@ -523,6 +520,13 @@ QPixmap TRichPreviewForm::DrawRulers(QWidget* target, TLabel* unitLabel, const Q
 
 // ---------------------------------------------------------------- navigation
 
+void TRichPreviewForm::paintShown() {
+    if (!compact_ && second_)
+        paintWithSecond();
+    else
+        FormPaint();
+}
+
 void TRichPreviewForm::ArrowButton2Click() {
     showLastStored_ = false;
     reload_ = true;
@@ -551,10 +555,7 @@ void TRichPreviewForm::ArrowButton2Click() {
     } else {
         enablePrevious(true);
         enableNext(!(index == last || (second_ && index + 1 >= last)));
-        if (second_)
-            paintWithSecond();
-        else
-            FormPaint();
+        paintShown();
     }
 }
 
@@ -570,10 +571,7 @@ void TRichPreviewForm::ArrowButton1Click() {
     enableNext(true);
     if (second_ && last > 3)
         showSecondLabels(true);
-    if (!compact_ && second_)
-        paintWithSecond();
-    else
-        FormPaint();
+    paintShown();
 }
 
 bool TRichPreviewForm::allOnScreen() const {
@@ -596,10 +594,7 @@ void TRichPreviewForm::FormKeyDown(int key) {
             showSecondLabels(true);
         if (allOnScreen())
             enableNext(false), enablePrevious(false);
-        if (!compact_ && second_)
-            paintWithSecond();
-        else
-            FormPaint();
+        paintShown();
         break;
     case Qt::Key_End: {
         reload_ = true;
@@ -621,10 +616,7 @@ void TRichPreviewForm::FormKeyDown(int key) {
         }
         if (allOnScreen())
             enableNext(false), enablePrevious(false);
-        if (!compact_ && second_)
-            paintWithSecond();
-        else
-            FormPaint();
+        paintShown();
         break;
     }
     case Qt::Key_PageUp:
@@ -795,10 +787,7 @@ void TRichPreviewForm::CheckBox1Click() {
             enablePrevious(false);
         }
     }
-    if (!compact_ && second_)
-        paintWithSecond();
-    else
-        FormPaint();
+    paintShown();
 }
 
 void TRichPreviewForm::SpeedButton1Click() {

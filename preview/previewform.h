@@ -129,6 +129,8 @@ private:
     void showSecondLabels(bool on);
     void clearSecond();
     void paintWithSecond();
+    // The shown page(s): with the second window's page beside it unless compact.
+    void paintShown();
     void setImage(bool second);
     bool allOnScreen() const;
     void zoomRepaint();
